@@ -11,3 +11,15 @@ tk_gtest(gate_inprocess_tests
          SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_test_support.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_inprocess_test.cpp
          LIBS tk_engine tk_host)
+# tarvokin render end to end: the built tool on files written here.
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  tk_gtest(gate_render_tests
+           SOURCES ${CMAKE_CURRENT_LIST_DIR}/gate_harness.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/gate_render_test.cpp
+           LIBS tk_hosting PkgConfig::SNDFILE MODULE)
+  add_dependencies(gate_render_tests tarvokin)
+  target_compile_definitions(gate_render_tests PRIVATE
+                             TARVOKIN_TOOL_PATH="$<TARGET_FILE:tarvokin>")
+endif()
