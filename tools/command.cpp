@@ -52,7 +52,10 @@ bool Options::flag(std::string_view name) const {
 }
 
 std::string pluginPath(const Options& options) {
-    return options.value("--plugin").value_or(TARVOKIN_DEFAULT_PLUGIN);
+    if (std::optional<std::string> path = options.value("--plugin")) {
+        return *path;
+    }
+    return defaultPluginPath();
 }
 
 LoadedPlugin loadPlugin(const std::string& path, hosting::HostState state) {

@@ -74,9 +74,12 @@ private:
     std::vector<std::string> positional_;
 };
 
-// The plug-in to work on: --plugin PATH, else the Tarvokin module built with
-// this tool.
+// The plug-in to work on: --plugin PATH, else defaultPluginPath().
 std::string pluginPath(const Options& options);
+
+// The Tarvokin module that belongs with this tool: the one built with it when
+// it runs from its build tree, else the one installed beside it.
+std::string defaultPluginPath();
 
 // A module and one instance of it, released in the right order (the instance
 // is closed before its library is unloaded).

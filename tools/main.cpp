@@ -18,9 +18,11 @@ constexpr Command kCommands[] = {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out, "usage: tarvokin COMMAND [OPTIONS]\n"
-                      "       tarvokin COMMAND --help\n\n"
+                      "       tarvokin COMMAND --help\n"
+                      "       tarvokin --version\n\n"
                       "A VST 2.4 host for the command line. The plug-in is the Tarvokin module\n"
-                      "built with this tool unless --plugin PATH names another.\n\ncommands:\n");
+                      "built or installed with this tool unless --plugin PATH names another.\n\n"
+                      "commands:\n");
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %-10.*s %.*s\n", static_cast<int>(command.name.size()),
                      command.name.data(), static_cast<int>(command.help.size()),
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     if (words.empty()) {
         printUsage(stderr);
         return 2;
+    }
+    if (words.front() == "--version") {
+        std::printf("tarvokin %s\n", TARVOKIN_VERSION);
+        return 0;
     }
     if (asksForHelp(words.front()) || words.front() == "help") {
         if (words.size() > 1) {

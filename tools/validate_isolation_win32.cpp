@@ -1,3 +1,4 @@
+#include "tools/own_executable.h"
 #include "tools/validate_isolation.h"
 
 #include <cstdio>
@@ -25,15 +26,6 @@ std::string quoted(const std::string& word) {
     }
     text.append(backslashes * 2, '\\');
     return text + '"';
-}
-
-std::string ownPath() {
-    char path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) {
-        throw std::runtime_error("cannot find the tool's own executable");
-    }
-    return std::string(path, length);
 }
 
 std::string temporaryFile(const char* prefix) {
@@ -114,7 +106,7 @@ IsolatedRun runIsolated(const std::function<std::string()>& /*runTest*/,
         DeleteFileA(reportPath.c_str());
         throw;
     }
-    std::string commandLine = quoted(ownPath());
+    std::string commandLine = quoted(ownExecutable().string());
     for (const std::string& word : childArguments) {
         commandLine += ' ' + quoted(word);
     }

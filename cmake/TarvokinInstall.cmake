@@ -1,0 +1,39 @@
+# Where `cmake --install` puts the plug-in module and the tarvokin tool.
+# Linux: the module in lib/vst (the folder hosts scan under /usr and
+# /usr/local; not the multiarch library folder), the tool in bin, the README
+# in share/doc/tarvokin. Windows: one folder per architecture, each with
+# Tarvokin.dll and the tarvokin.exe of that architecture, so the DLL keeps
+# its name (hosts and saved projects know a plug-in by its file name) and a
+# user still sees which build is which.
+# Included by the top-level list after the targets exist.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(TARVOKIN_INSTALL_VST_DIR 64-bit)
+  else()
+    set(TARVOKIN_INSTALL_VST_DIR 32-bit)
+  endif()
+  set(TARVOKIN_INSTALL_BIN_DIR ${TARVOKIN_INSTALL_VST_DIR})
+else()
+  set(TARVOKIN_INSTALL_VST_DIR lib/vst)
+  set(TARVOKIN_INSTALL_BIN_DIR bin)
+endif()
+
+install(TARGETS Tarvokin LIBRARY DESTINATION ${TARVOKIN_INSTALL_VST_DIR}
+                         RUNTIME DESTINATION ${TARVOKIN_INSTALL_VST_DIR})
+if(TARGET tarvokin)
+  install(TARGETS tarvokin RUNTIME DESTINATION ${TARVOKIN_INSTALL_BIN_DIR})
+  # The installed tool finds the installed module from its own place, so it
+  # never falls back on a build tree that may be gone or stale.
+  file(RELATIVE_PATH tool_to_module_dir /${TARVOKIN_INSTALL_BIN_DIR} /${TARVOKIN_INSTALL_VST_DIR})
+  if(tool_to_module_dir)
+    string(APPEND tool_to_module_dir /)
+  endif()
+  target_compile_definitions(
+    tarvokin PRIVATE TARVOKIN_INSTALLED_PLUGIN="${tool_to_module_dir}$<TARGET_FILE_NAME:Tarvokin>")
+endif()
+
+if(WIN32)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/windows-readme.txt DESTINATION . RENAME README.txt)
+else()
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tarvokin)
+endif()
