@@ -16,10 +16,6 @@
 namespace tarvokin::validate {
 namespace {
 
-// The calling conventions collapse into one on x86-64, so every import's type
-// below is a plain function pointer type.
-static_assert(sizeof(void*) == 8, "the watched imports are written for 64-bit Windows");
-
 // The C runtime's and the C++ allocation functions (the declarations' own
 // types carry attributes that do not belong in a template argument).
 using AllocateFunction = void* (*)(std::size_t);
@@ -37,6 +33,26 @@ using PthreadTimedWait = int (*)(void*, void*, const void*);
 using BeginThreadFunction = std::uintptr_t (*)(void*, unsigned, unsigned (*)(void*), void*,
                                                unsigned, unsigned*);
 
+// The C++ operators whose names carry std::size_t: unsigned long long (y) in
+// 64-bit code, unsigned int (j) in 32-bit code. The extra step expands the
+// letter before it is pasted into the names.
+#if defined(_WIN64)
+#define TK_SIZE_LETTER y
+#else
+#define TK_SIZE_LETTER j
+#endif
+#define TK_SIZED_OPERATORS(X) TK_SIZED_OPERATORS_EXPANDED(X, TK_SIZE_LETTER)
+#define TK_SIZED_OPERATORS_EXPANDED(X, size) TK_SIZED_OPERATORS_PASTED(X, size)
+#define TK_SIZED_OPERATORS_PASTED(X, size)                                                         \
+    X(_Znw##size, "operator new", AllocateFunction)                                                \
+    X(_Zna##size, "operator new[]", AllocateFunction)                                              \
+    X(_ZdlPv##size, "operator delete", SizedReleaseFunction)                                       \
+    X(_ZdaPv##size, "operator delete[]", SizedReleaseFunction)                                     \
+    X(_Znw##size##RKSt9nothrow_t, "operator new", NothrowAllocateFunction)                         \
+    X(_Zna##size##RKSt9nothrow_t, "operator new[]", NothrowAllocateFunction)                       \
+    X(_Znw##size##St11align_val_t, "operator new", AllocateArrayFunction)                          \
+    X(_Zna##size##St11align_val_t, "operator new[]", AllocateArrayFunction)
+
 // symbol in the import table, name in the report, function type.
 #define TK_WATCHED_IMPORTS(X)                                                                      \
     X(malloc, "malloc", AllocateFunction)                                                          \
@@ -46,16 +62,9 @@ using BeginThreadFunction = std::uintptr_t (*)(void*, unsigned, unsigned (*)(voi
     X(_aligned_malloc, "_aligned_malloc", AllocateArrayFunction)                                   \
     X(_aligned_realloc, "_aligned_realloc", AlignedReallocateFunction)                             \
     X(_aligned_free, "_aligned_free", ReleaseFunction)                                             \
-    X(_Znwy, "operator new", AllocateFunction)                                                     \
-    X(_Znay, "operator new[]", AllocateFunction)                                                   \
+    TK_SIZED_OPERATORS(X)                                                                          \
     X(_ZdlPv, "operator delete", ReleaseFunction)                                                  \
     X(_ZdaPv, "operator delete[]", ReleaseFunction)                                                \
-    X(_ZdlPvy, "operator delete", SizedReleaseFunction)                                            \
-    X(_ZdaPvy, "operator delete[]", SizedReleaseFunction)                                          \
-    X(_ZnwyRKSt9nothrow_t, "operator new", NothrowAllocateFunction)                                \
-    X(_ZnayRKSt9nothrow_t, "operator new[]", NothrowAllocateFunction)                              \
-    X(_ZnwySt11align_val_t, "operator new", AllocateArrayFunction)                                 \
-    X(_ZnaySt11align_val_t, "operator new[]", AllocateArrayFunction)                               \
     X(_ZdlPvSt11align_val_t, "operator delete", SizedReleaseFunction)                              \
     X(_ZdaPvSt11align_val_t, "operator delete[]", SizedReleaseFunction)                            \
     X(HeapAlloc, "HeapAlloc", decltype(&::HeapAlloc))                                              \
@@ -140,6 +149,21 @@ struct Watched<Index, Result (*)(Arguments...)> {
     }
 };
 
+#if !defined(_WIN64)
+// 32-bit Windows calls its system functions with the callee popping the
+// arguments; the watched version must do the same. (On x86-64 there is one
+// convention, and this would repeat the specialisation above.)
+template <std::size_t Index, typename Result, typename... Arguments>
+struct Watched<Index, Result(__stdcall*)(Arguments...)> {
+    static Result __stdcall call(Arguments... arguments) {
+        noteRealtimeCall(kLabels[Index]);
+        const auto real = reinterpret_cast<Result(__stdcall*)(Arguments...)>(
+            originals[Index].load(std::memory_order_relaxed));
+        return real(arguments...);
+    }
+};
+#endif
+
 struct WatchedImport {
     const char* symbol;
     void* watched;
@@ -199,7 +223,7 @@ void watchModule(const hosting::PluginModule& module) {
     }
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     if (headers->Signature != IMAGE_NT_SIGNATURE ||
-        headers->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC ||
+        headers->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC ||
         headers->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT) {
         return;
     }

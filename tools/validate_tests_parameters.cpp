@@ -2,6 +2,7 @@
 #include "tools/validate_tests.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -92,7 +93,12 @@ void testPrograms(Context& context) {
     }
     // Outside the bank: nothing may change, nothing may break.
     plugin->setProgram(1 % count);
-    for (VstIntPtr bad : {static_cast<VstIntPtr>(count), VstIntPtr{-1}, VstIntPtr{1} << 40}) {
+    // The largest value is 2^40 where the pointer-sized value has room for it:
+    // all zero in its low 32 bits, so a plug-in that truncates it sees 0.
+    constexpr VstIntPtr kLarge = sizeof(VstIntPtr) > 4
+                                     ? static_cast<VstIntPtr>(std::int64_t{1} << 40)
+                                     : std::numeric_limits<VstIntPtr>::max();
+    for (VstIntPtr bad : {static_cast<VstIntPtr>(count), VstIntPtr{-1}, kLarge}) {
         plugin->dispatch(effSetProgram, 0, bad);
         const VstInt32 now = plugin->program();
         if (now < 0 || now >= count) {
