@@ -23,8 +23,6 @@ if(WIN32)
       CACHE PATH "The windows-x86 build whose DLL and tool go into the zip")
   set(CPACK_INSTALL_CMAKE_PROJECTS
       "${CMAKE_BINARY_DIR};Tarvokin;ALL;/" "${TARVOKIN_WINDOWS_X86_BUILD};Tarvokin;ALL;/")
-  # The strip of the build machine cannot read Windows binaries.
-  set(CPACK_STRIP_FILES OFF)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
