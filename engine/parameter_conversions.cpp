@@ -10,7 +10,9 @@ std::int32_t selectorFromHost(float value, std::int32_t top) {
     if (scaled >= top) {
         return top;
     }
-    return static_cast<std::int32_t>(scaled);
+    const std::int32_t below = static_cast<std::int32_t>(scaled);
+    const bool justBelowNext = (below + 1) - scaled <= kSelectorBoundaryTolerance * top;
+    return justBelowNext ? below + 1 : below;
 }
 
 float hostFromSelector(std::int32_t selector, std::int32_t top) {

@@ -13,8 +13,19 @@
 inline constexpr std::int32_t kTopLastStep = 15;
 inline constexpr std::int32_t kTopNoteValue = 7;
 
-// trunc(value * top) formed in double, clamped to 0..top. Host values from
-// k / top up to but excluding (k + 1) / top select k; only 1.0 selects top.
+// How far below a selector boundary k / top a host value may lie and still
+// select k. Hosts that save parameters as text keep 6 significant digits
+// (Step 12 comes back as 0.733333, 3.3e-7 below 11/15; any value of 0.1 or
+// more can lose up to 5e-7), and a float holds that text to within 6e-8.
+// 1e-5 covers that with room for 5 significant digits, and is 1/6667 of the
+// narrowest entry (1/15), so a value clearly inside an entry keeps it.
+inline constexpr double kSelectorBoundaryTolerance = 1e-5;
+
+// trunc(value * top) formed in double, clamped to 0..top, except that a value
+// within kSelectorBoundaryTolerance below (k + 1) / top selects k + 1. So host
+// values from just below k / top up to just below (k + 1) / top select k, and
+// a value saved with 6 significant digits selects what it was saved from;
+// 0.99 still selects 14 of 15 and 0.999 selects 6 of 7.
 // NaN and values below 0 select 0, values above 1 select top.
 std::int32_t selectorFromHost(float value, std::int32_t top);
 

@@ -26,8 +26,17 @@ TEST(ParameterConversions, SelectorTruncatesAndReachesTheTopOnlyAtOne) {
         {0.5f, 7, 3},
         {0.999f, 7, 6},
         {1.0f, 7, 7},
-        {0.9999999f, 15, 14},
         {1.0f / 15, 15, 1},
+        // just below a boundary, as a value saved with 6 digits comes back:
+        // the entry above; further below, the truncation
+        {0.733333f, 15, 11},
+        {0.285714f, 7, 2},
+        {0.9999999f, 15, 15},
+        {0.999995f, 7, 7},
+        {0.99998f, 15, 14},
+        {0.7333f, 15, 10},
+        {0.28571f, 7, 2},
+        {0.2857f, 7, 1},
         // outside the contract: clamped, NaN selects the first entry
         {2.0f, 15, 15},
         {-0.5f, 15, 0},

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
@@ -71,6 +73,30 @@ TEST_F(Parameters, SelectorsSurviveEveryRoundTripThroughTheHost) {
     }
     effect.setParameter(32, effect.getParameter(32));
     EXPECT_EQ(display(32), "16");
+}
+
+// Hosts that save a session as text keep 6 or more significant digits; the
+// value read back lies up to 5e-7 below the saved one (Step 12: 0.733333,
+// Note 1/16: 0.285714) and must select the same entry, also when saved again.
+TEST_F(Parameters, SelectorsComeBackFromValuesSavedAsText) {
+    const std::pair<VstInt32, int> selectors[] = {{32, 15}, {33, 7}};
+    const char* formats[] = {"%.6g", "%.7g", "%.9g"};
+    for (const auto& [index, top] : selectors) {
+        for (int k = 0; k <= top; ++k) {
+            for (const char* format : formats) {
+                effect.setParameter(index, static_cast<float>((k + 0.5) / top));
+                const std::string expected = display(index);
+                for (int save = 0; save < 3; ++save) {
+                    char saved[32];
+                    std::snprintf(saved, sizeof saved, format, effect.getParameter(index));
+                    effect.setParameter(index, std::strtof(saved, nullptr));
+                    EXPECT_EQ(display(index), expected)
+                        << "parameter " << index << " k=" << k << " saved as " << saved;
+                }
+                EXPECT_EQ(effect.getParameter(index), static_cast<float>(k / double(top)));
+            }
+        }
+    }
 }
 
 TEST_F(Parameters, NoteAndDeclickUpdateTheGate) {
