@@ -60,5 +60,50 @@ TEST(HostingTransport, UnusableTempoOrRateKeepsTheStartBeat) {
     }
 }
 
+TEST(HostingTransport, GridRoundsEachBlockStartToTheNearestDivision) {
+    Transport transport{120.0, 0.0, true, 48000.0};
+    transport.positionGrid = 1920;
+    const struct {
+        std::int64_t frame;
+        double beat;
+    } kCases[] = {
+        {0, 0.0},
+        {24000, 1.0},             // on the grid already
+        {1, 0.0},                 // 1/24000 beat: below half a division
+        {7, 1.0 / 1920},          // 7/24000 beat is 0.56 division: up to the next
+        {330001, 13.75},          // 1/24000 beat past a division: back onto it
+        {457920, 36634.0 / 1920}, // 19.08 beats is 36633.6 divisions: up
+        {457910, 36633.0 / 1920}, // 36632.8 divisions: up
+        {-4000, -320.0 / 1920},   // below 0 as well: -1/6 beat is -320 divisions
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(timeInfoAt(transport, c.frame).ppqPos, c.beat) << "frame " << c.frame;
+    }
+}
+
+TEST(HostingTransport, JitterMovesPositionsBothWaysWithinItsBoundAndRepeats) {
+    Transport transport{120.0, 2.0, true, 44100.0};
+    transport.positionJitter = 6.0;
+    const double beatsPerFrame = 120.0 / (60.0 * 44100.0);
+    int earlier = 0;
+    int later = 0;
+    for (std::int64_t frame = 0; frame < 512 * 200; frame += 512) {
+        const double offset = (timeInfoAt(transport, frame).ppqPos - beatAt(transport, frame));
+        EXPECT_LE(std::fabs(offset), 6.0 * beatsPerFrame * (1 + 1e-9)) << "frame " << frame;
+        earlier += offset < -3.0 * beatsPerFrame;
+        later += offset > 3.0 * beatsPerFrame;
+        EXPECT_EQ(timeInfoAt(transport, frame).ppqPos, timeInfoAt(transport, frame).ppqPos);
+    }
+    EXPECT_GT(earlier, 20);
+    EXPECT_GT(later, 20);
+    Transport other = transport;
+    other.jitterSeed = 2;
+    EXPECT_NE(timeInfoAt(transport, 512).ppqPos, timeInfoAt(other, 512).ppqPos);
+    // An unusable tempo leaves the start beat, unjittered and on the grid.
+    transport.tempo = 0.0;
+    transport.positionGrid = 960;
+    EXPECT_EQ(timeInfoAt(transport, 1024).ppqPos, 2.0);
+}
+
 } // namespace
 } // namespace hosting

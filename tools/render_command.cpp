@@ -70,7 +70,9 @@ int runRender(std::span<const std::string> args) {
     std::vector<std::string> rest;
     RenderSettings settings;
     settings.settings = takeSettings(args, rest);
-    const Options options(rest, {"--plugin", "--tempo", "--start-beat", "--block", "--program"},
+    const Options options(rest,
+                          {"--plugin", "--tempo", "--start-beat", "--block", "--program",
+                           "--position-grid", "--position-jitter"},
                           {"--stopped"});
     if (options.positional().size() != 2) {
         throw UsageError("needs an input and an output file");
@@ -93,6 +95,12 @@ int runRender(std::span<const std::string> args) {
     }
     if (auto program = options.value("--program")) {
         settings.program = integerOption("--program", *program, 0, 1 << 20);
+    }
+    if (auto grid = options.value("--position-grid")) {
+        settings.positionGrid = integerOption("--position-grid", *grid, 1, 1 << 24);
+    }
+    if (auto jitter = options.value("--position-jitter")) {
+        settings.positionJitter = numberOption("--position-jitter", *jitter, 0.0, 1e6);
     }
     settings.playing = !options.flag("--stopped");
 

@@ -62,6 +62,8 @@ RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     transport_.startBeat = settings.startBeat;
     transport_.playing = settings.playing;
     transport_.sampleRate = sampleRate;
+    transport_.positionGrid = settings.positionGrid;
+    transport_.positionJitter = settings.positionJitter;
 
     // Every pin gets a buffer, also when the plug-in has fewer or more than two.
     inputs_.assign(std::max(effect.numInputs, 2), std::vector<float>(blockSize_));

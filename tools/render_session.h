@@ -18,6 +18,8 @@ struct RenderSettings {
     double startBeat = 0.0;
     bool playing = true;
     int blockSize = 512;
+    int positionGrid = 0;        // round each block's ppqPos to 1/N beat; 0: exact
+    double positionJitter = 0.0; // move each block's ppqPos by up to +-this many frames
     std::optional<int> program;
     std::vector<std::string> settings; // "NAME=VALUE" words, applied in order
 };
