@@ -3,6 +3,7 @@
 #include "engine/note_table.h"
 #include "engine/relaxed.h"
 #include "engine/step_random.h"
+#include "engine/step_start_rule.h"
 #include "engine/tarvokin.h"
 
 #include <algorithm>
@@ -19,10 +20,12 @@ constexpr VstInt32 kTimeFilter = kVstPpqPosValid | kVstTempoValid;
 // position this far out is taken as no position at all.
 constexpr double kMaxSongBeats = 4294967296.0;
 
-// Where the block starts and how far each sample moves, in beats.
+// Where the block starts and how far each sample moves, in beats, and whether
+// the position is the playing transport's.
 struct BlockClock {
     double position;
     double advance;
+    bool playing;
 };
 
 bool positiveFinite(double value) {
@@ -50,12 +53,12 @@ BlockClock blockClock(const VstTimeInfo* time, double sampleRate, double rampSam
         const double advance = beatsPerSample(time->tempo, sampleRate);
         if (std::isfinite(position) && std::fabs(position) < kMaxSongBeats &&
             std::isfinite(advance)) {
-            return {position, advance};
+            return {position, advance, playing};
         }
     }
     const double rate = positiveFinite(sampleRate) ? sampleRate : rampSampleRate;
     const double advance = beatsPerSample(lastTempo, rate);
-    return {0.0, std::isfinite(advance) ? advance : 0.0};
+    return {0.0, std::isfinite(advance) ? advance : 0.0, false};
 }
 
 // A level parameter as the block uses it: within 0..1, NaN as 0.
@@ -152,11 +155,12 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     float* out0 = outputs[0];
     float* out1 = outputs[1];
     double position = clock.position;
+    stepStarts.beginBlock(clock.playing, position, length);
 
     for (VstInt32 i = 0; i < sampleFrames; ++i) {
         const double number = stepNumber(position / length);
         const double phase = position - number * length;
-        if (phase < clock.advance) {
+        if (stepStarts.startsStep(number, phase, clock.advance)) {
             const int step = patternStep(number, stepCount);
             const int draw = StepRandom::draw();
             const double threshold =
@@ -167,7 +171,7 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
                 run.startRamp(level, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
             }
             run.stepLegato = loadRelaxed(currentSet.legato[step]) != 0;
-        } else if (phase > closePoint) {
+        } else if (phase > closePoint && !stepStarts.beforeStartedStep(number)) {
             if (offLevel != run.stepLevel && !run.stepLegato && offLevel != run.rampTarget) {
                 run.startRamp(offLevel, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
             }
@@ -182,6 +186,7 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
         out1[i] = audible((right * run.gain) * outputLevel);
         position += clock.advance;
     }
+    stepStarts.endBlock(position);
 
     storeRelaxed(gain, run.gain);
     storeRelaxed(rampIncrement, run.rampIncrement);

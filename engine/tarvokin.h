@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/parameter_block.h"
+#include "engine/step_start_rule.h"
 #include "host/audio_effect_x.h"
 
 class Tarvokin : public AudioEffectX {
@@ -74,4 +75,7 @@ private:
     // Tempo of the last time record with a finite one; blocks without a usable
     // record run as a stopped transport at this tempo. Audio thread only.
     double lastHostTempo = 120.0;
+    // Which step started last and where the last block ended, so that every
+    // step starts once on a host's rounded positions. Audio thread only.
+    StepStartRule stepStarts;
 };

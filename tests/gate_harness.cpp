@@ -168,12 +168,16 @@ GateOutput renderPlugin(const GateScenario& scenario) {
 }
 
 GateOutput renderModel(const GateScenario& scenario) {
+    GateReferenceModel model;
+    return renderModel(scenario, model);
+}
+
+GateOutput renderModel(const GateScenario& scenario, GateReferenceModel& model) {
     const GateOutput input = scenarioInput(scenario);
     GateOutput output;
     output.left.resize(input.left.size());
     output.right.resize(input.right.size());
 
-    GateReferenceModel model;
     for (int index = 0; index < kGateParams; ++index) {
         model.setParameter(index, scenario.values[index]);
     }

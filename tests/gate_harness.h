@@ -75,6 +75,10 @@ void setScenarioValues(hosting::HostedPlugin& plugin, const GateScenario& scenar
 GateOutput processScenario(hosting::HostedPlugin& plugin, const GateScenario& scenario,
                            const std::function<void()>& first = {});
 GateOutput renderModel(const GateScenario& scenario);
+// The same through a model the caller holds (to choose its rule or read the
+// step starts it made afterwards).
+struct GateReferenceModel;
+GateOutput renderModel(const GateScenario& scenario, GateReferenceModel& model);
 
 // Bit-for-bit equality, naming the first differing sample.
 ::testing::AssertionResult sameSamples(const GateOutput& actual, const GateOutput& expected);

@@ -2,6 +2,15 @@
 // which the plug-in's output is compared bit for bit. It covers positions of 0
 // and above whose step numbers fit 32 bits, and parameters within 0..1.
 // Parameters are kept as the host values it was given, converted where used.
+//
+// Step starts: while the transport plays on, every step starts exactly once.
+// A block continues the previous one when both play on the same step length
+// and its position is within 1/128 beat of where the previous one ended; in a
+// continued block and inside any block a sample that enters a later step than
+// the sample before starts it, a step already started never starts again, and
+// samples before the step started last neither start nor close. With
+// `literal` set, the model follows only "phase below the advance", as the gate
+// once did, so tests can count where the two differ.
 #pragma once
 
 #include "host/vst_abi.h"
@@ -9,8 +18,16 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+// A step start as the model made it: on which sample, of which absolute step.
+struct ModelStepStart {
+    std::int64_t sample; // counted over all blocks the model processed
+    std::int64_t step;   // absolute step number
+};
 
 struct GateReferenceModel {
+    bool literal = false;
     float hostValue[38] = {};
     double stepLength = 0.0;
     double rampSampleRate = 44100.0;
@@ -24,12 +41,35 @@ struct GateReferenceModel {
     double lastTempo = 120.0; // a block without a time record runs stopped at this tempo
     std::uint32_t randomState = 1;
 
+    // The step-start memory.
+    bool lastBlockPlayed = false;
+    double lastBlockEnd = 0.0;
+    double lastBlockStepLength = 0.0;
+    bool anyStarted = false;
+    std::int64_t lastStarted = 0;
+    bool anyPreviousSample = false;
+    std::int64_t previousSampleStep = 0;
+
+    // What the model did, for the tests to inspect.
+    std::int64_t samplesDone = 0;
+    std::vector<ModelStepStart> starts;
+
+    // A selector's entry: the truncation, except that a value up to 1e-5
+    // below the next boundary selects the next entry.
+    static int selector(float value, int top) {
+        const int below = static_cast<int>(value * static_cast<double>(top));
+        if (below < top && (below + 1.0) / top - value <= 1e-5) {
+            return below + 1;
+        }
+        return below;
+    }
+
     void setParameter(int index, float value) {
         static const double kLengths[8] = {1.0,      0.5,      0.25,     0.125,
                                            0.666666, 0.333333, 0.166666, 0.083333};
         hostValue[index] = value;
         if (index == 33) {
-            stepLength = kLengths[static_cast<int>(value * 7.0)];
+            stepLength = kLengths[selector(value, 7)];
         }
         if (index == 34) {
             declickTime = static_cast<int>(value + 0.5) != 0 ? 0.005 : 0.0;
@@ -66,19 +106,43 @@ struct GateReferenceModel {
                  float* out1, int frames) {
         double position = 0.0;
         double tempo = lastTempo;
+        bool playing = false;
         if (time != nullptr) {
-            position = (time->flags & kVstTransportPlaying) != 0 ? time->ppqPos : 0.0;
+            playing = (time->flags & kVstTransportPlaying) != 0;
+            position = playing ? time->ppqPos : 0.0;
             tempo = lastTempo = time->tempo;
         }
         const double advance = 1.0 / ((60.0 / tempo) * sampleRate);
         const double offLevel = static_cast<float>(1.0 - hostValue[36]);
-        const int stepCount = static_cast<int>(hostValue[32] * 15.0) + 1;
+        const int stepCount = selector(hostValue[32], 15) + 1;
         const double outputLevel = hostValue[37];
         const double closePoint = hostValue[35] * stepLength;
+        if (frames <= 0) {
+            return;
+        }
+        const bool continues = playing && lastBlockPlayed && stepLength == lastBlockStepLength &&
+                               std::fabs(position - lastBlockEnd) <= 1.0 / 128.0;
+        if (!continues) {
+            anyStarted = false;
+            anyPreviousSample = false;
+        }
         for (int i = 0; i < frames; ++i) {
             const std::int32_t stepNumber = static_cast<std::int32_t>(position / stepLength);
             const double phase = position - stepNumber * stepLength;
-            if (phase < advance) {
+            bool startsHere = phase < advance;
+            bool beforeStarted = false;
+            if (!literal) {
+                const bool entered = anyPreviousSample && stepNumber > previousSampleStep;
+                const bool startedAlready = anyStarted && stepNumber <= lastStarted;
+                startsHere = (startsHere || entered) && !startedAlready;
+                beforeStarted = anyStarted && stepNumber < lastStarted;
+            }
+            anyPreviousSample = true;
+            previousSampleStep = stepNumber;
+            if (startsHere) {
+                anyStarted = true;
+                lastStarted = stepNumber;
+                starts.push_back({samplesDone + i, stepNumber});
                 const int step = stepNumber % stepCount;
                 const int r = draw();
                 const double level = r <= hostValue[step] * 32767.0 ? 1.0 : offLevel;
@@ -87,7 +151,7 @@ struct GateReferenceModel {
                     startRamp(level);
                 }
                 stepLegato = static_cast<int>(hostValue[16 + step] + 0.5) != 0;
-            } else if (phase > closePoint) {
+            } else if (phase > closePoint && !beforeStarted) {
                 if (offLevel != stepLevel && !stepLegato && offLevel != rampTarget) {
                     startRamp(offLevel);
                 }
@@ -106,5 +170,9 @@ struct GateReferenceModel {
             out1[i] = written((right * gain) * outputLevel);
             position += advance;
         }
+        lastBlockPlayed = playing;
+        lastBlockEnd = position;
+        lastBlockStepLength = stepLength;
+        samplesDone += frames;
     }
 };

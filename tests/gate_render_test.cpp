@@ -176,6 +176,55 @@ TEST_F(RenderTool, StoppedTransportRestartsThePatternEveryBlock) {
     }
 }
 
+// Positions rounded to 1/1920 beat as Ardour sends them: 1/32T steps (2000
+// samples at 48 kHz and 120 bpm, off the grid) all open, for a minute, and the
+// file is what the model makes of the same rounded positions.
+TEST_F(RenderTool, PositionGridOpensEveryTripletStep) {
+    constexpr int kRate = 48000;
+    const std::vector<float> samples = writeInput("in.wav", 2, 60 * kRate, kRate);
+    ASSERT_EQ(run(path("in.wav") + " " + path("out.wav") +
+                  " --position-grid 1920 --block 1024 --set Note=1/32T --set Step=16"
+                  " --set Duratio=50%" +
+                  [] {
+                      std::string probabilities;
+                      for (int step = 1; step <= 16; ++step) {
+                          probabilities += " --set Prob" + std::to_string(step) + "=100";
+                      }
+                      return probabilities;
+                  }()),
+              0)
+        << errors_;
+    const GateOutput out = readOutput("out.wav");
+    ASSERT_EQ(out.left.size(), samples.size() / 2);
+    constexpr double kStepFrames = 0.083333 * kRate / 2.0; // 1999.992 frames
+    const int steps = static_cast<int>(out.left.size() / kStepFrames) - 1;
+    int silentSteps = 0;
+    for (int step = 0; step < steps; ++step) {
+        const auto start = static_cast<std::size_t>(std::ceil(step * kStepFrames));
+        // Halfway into the open half, and after the close and its 5 ms ramp.
+        const bool opened = out.left[start + 500] == samples[2 * (start + 500)];
+        const bool closed = out.left[start + 1700] == 0.0f;
+        silentSteps += !opened;
+        EXPECT_TRUE(opened && closed) << "step " << step << " at frame " << start;
+    }
+    EXPECT_EQ(silentSteps, 0);
+
+    GateOutput input;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        input.left.push_back(samples[i]);
+        input.right.push_back(samples[i + 1]);
+    }
+    std::array<float, kGateParams> values = defaultProgramValues();
+    std::fill(values.begin(), values.begin() + 16, 1.0f);
+    values[32] = stepCountValue(16);
+    values[33] = noteValue(7);
+    values[35] = 0.5f;
+    hosting::Transport transport;
+    transport.sampleRate = kRate;
+    transport.positionGrid = 1920;
+    EXPECT_TRUE(sameSamples(out, modelRender(values, input, transport, 1024)));
+}
+
 TEST_F(RenderTool, BadCommandLinesFailWithOneLineAndNoOutputFile) {
     writeInput("in.wav", 2, 1000);
     struct Case {
