@@ -155,12 +155,13 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     float* out0 = outputs[0];
     float* out1 = outputs[1];
     double position = clock.position;
-    stepStarts.beginBlock(clock.playing, position, length);
+    StepStartRule starts = stepStarts; // kept in registers for the block
+    starts.beginBlock(clock.playing, position, length);
 
     for (VstInt32 i = 0; i < sampleFrames; ++i) {
         const double number = stepNumber(position / length);
         const double phase = position - number * length;
-        if (stepStarts.startsStep(number, phase, clock.advance)) {
+        if (starts.startsStep(number, phase, clock.advance)) {
             const int step = patternStep(number, stepCount);
             const int draw = StepRandom::draw();
             const double threshold =
@@ -171,7 +172,7 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
                 run.startRamp(level, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
             }
             run.stepLegato = loadRelaxed(currentSet.legato[step]) != 0;
-        } else if (phase > closePoint && !stepStarts.beforeStartedStep(number)) {
+        } else if (phase > closePoint && !starts.beforeStartedStep(number)) {
             if (offLevel != run.stepLevel && !run.stepLegato && offLevel != run.rampTarget) {
                 run.startRamp(offLevel, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
             }
@@ -186,7 +187,8 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
         out1[i] = audible((right * run.gain) * outputLevel);
         position += clock.advance;
     }
-    stepStarts.endBlock(position);
+    starts.endBlock(position);
+    stepStarts = starts;
 
     storeRelaxed(gain, run.gain);
     storeRelaxed(rampIncrement, run.rampIncrement);
