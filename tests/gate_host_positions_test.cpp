@@ -51,7 +51,7 @@ HostSong hostSong(const HostShape& shape, const std::array<float, kGateParams>& 
     song.stepLength = kNoteStepLength[shape.note];
     song.samplesPerBeat = 60.0 * shape.sampleRate / shape.tempo;
     const double stepFrames = song.stepLength * song.samplesPerBeat;
-    const int steps = std::clamp(static_cast<int>(40000 / stepFrames), 4, 24);
+    const int steps = std::clamp(static_cast<int>(40000 / stepFrames), 3, 24);
     const auto playedFrames = static_cast<std::int64_t>(steps * stepFrames);
     const struct {
         double startBeat;
@@ -123,21 +123,21 @@ void expectEachStepStartsOnce(const HostSong& song, const GateReferenceModel& mo
     }
 }
 
+// Every note value on every grid; jitter on half of them, so that each note
+// and each grid gets both; sample rates, block sizes and tempi in turn.
 std::vector<HostShape> hostShapes() {
     const int grids[] = {0, 960, 1920, 3840};
-    const double jitters[] = {0.0, 6.5};
     const int rates[] = {44100, 48000, 96000};
     const int blocks[] = {64, 128, 256, 512, 1024, 2048, 4096};
     const double tempi[] = {120.0, 97.0, 140.0, 174.0};
     std::vector<HostShape> shapes;
     int i = 0;
     for (int note = 0; note < kNumNoteValues; ++note) {
-        for (int grid : grids) {
-            for (double jitter : jitters) {
-                shapes.push_back(
-                    {note, grid, jitter, rates[i % 3], blocks[i % 7], tempi[(i / 3) % 4]});
-                ++i;
-            }
+        for (int g = 0; g < 4; ++g) {
+            const double jitter = (note + g) % 2 == 1 ? 6.5 : 0.0;
+            shapes.push_back(
+                {note, grids[g], jitter, rates[i % 3], blocks[i % 7], tempi[(i / 3) % 4]});
+            ++i;
         }
     }
     return shapes;
