@@ -2,39 +2,40 @@
 
 #include "gui/cbitmap.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// A bitmap as two cairo surfaces: opaque, and with pure white see-through.
+// A bitmap as premultiplied ARGB rows, opaque and with pure white
+// see-through. It is shared by every frame that draws the bitmap, possibly on
+// different threads, so it is only read after it is made: each draw wraps the
+// rows in a cairo surface of its own.
 class CairoImage : public NativeImage {
 public:
     explicit CairoImage(const CBitmap& bitmap)
-        : opaque(makeSurface(bitmap, false)), keyed(makeSurface(bitmap, true)) {}
-    ~CairoImage() override {
-        cairo_surface_destroy(opaque);
-        cairo_surface_destroy(keyed);
-    }
-    CairoImage(const CairoImage&) = delete;
-    CairoImage& operator=(const CairoImage&) = delete;
+        : width(bitmap.getWidth()), height(bitmap.getHeight()),
+          stride(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)),
+          opaque(makeRows(bitmap, false)), keyed(makeRows(bitmap, true)) {}
 
-    cairo_surface_t* opaque;
-    cairo_surface_t* keyed;
+    // A new surface over one of the two forms; the caller destroys it.
+    cairo_surface_t* surface(bool whiteIsTransparent) const {
+        const std::vector<std::uint32_t>& rows = whiteIsTransparent ? keyed : opaque;
+        // cairo takes the data as writable, but a source surface is only read.
+        auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(rows.data()));
+        return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height,
+                                                   stride);
+    }
 
 private:
-    static cairo_surface_t* makeSurface(const CBitmap& bitmap, bool whiteIsTransparent) {
-        const int width = bitmap.getWidth();
-        const int height = bitmap.getHeight();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            return surface;
-        }
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<std::uint32_t> makeRows(const CBitmap& bitmap, bool whiteIsTransparent) const {
+        const std::size_t rowLength = static_cast<std::size_t>(stride) / sizeof(std::uint32_t);
+        std::vector<std::uint32_t> rows(rowLength * static_cast<std::size_t>(height));
         const auto& rgb = bitmap.getPixels();
         for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+            std::uint32_t* row = rows.data() + static_cast<std::size_t>(y) * rowLength;
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
                 const std::uint32_t r = rgb[i];
@@ -45,19 +46,25 @@ private:
                 row[x] = clear ? 0u : (0xFFu << 24) | (r << 16) | (g << 8) | b;
             }
         }
-        cairo_surface_mark_dirty(surface);
-        return surface;
+        return rows;
     }
+
+    int width;
+    int height;
+    int stride;
+    std::vector<std::uint32_t> opaque;
+    std::vector<std::uint32_t> keyed;
 };
 
-const CairoImage& imageOf(const CBitmap& bitmap) {
-    auto* image = dynamic_cast<CairoImage*>(bitmap.getNativeImage());
-    if (image == nullptr) {
-        auto made = std::make_unique<CairoImage>(bitmap);
-        image = made.get();
-        bitmap.setNativeImage(std::move(made));
+// The module's copy of bitmap, made on its first draw. Null only if a copy of
+// another type is attached (one backend per build makes that impossible).
+const CairoImage* imageOf(const CBitmap& bitmap) {
+    if (auto* image = dynamic_cast<const CairoImage*>(bitmap.getNativeImage())) {
+        return image;
     }
-    return *image;
+    // Two threads may race here; both then use whichever copy came first.
+    return dynamic_cast<const CairoImage*>(
+        bitmap.shareNativeImage(std::make_unique<CairoImage>(bitmap)));
 }
 
 void setColour(cairo_t* cr, CColor colour) {
@@ -97,10 +104,18 @@ void CairoSurface::drawBitmap(const CBitmap& bitmap, const CRect& dest, CPoint s
     if (covered.isEmpty()) {
         return;
     }
-    const CairoImage& image = imageOf(bitmap);
+    const CairoImage* shared = imageOf(bitmap);
+    if (shared == nullptr) {
+        return;
+    }
+    cairo_surface_t* image = shared->surface(whiteIsTransparent);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image); // out of memory: skip it, keep the context usable
+        return;
+    }
     cairo_save(cr);
-    cairo_set_source_surface(cr, whiteIsTransparent ? image.keyed : image.opaque,
-                             dest.left - sourceOffset.x, dest.top - sourceOffset.y);
+    cairo_set_source_surface(cr, image, dest.left - sourceOffset.x, dest.top - sourceOffset.y);
+    cairo_surface_destroy(image); // the source pattern holds it until the restore
     cairo_rectangle(cr, covered.left, covered.top, covered.width(), covered.height());
     cairo_fill(cr);
     cairo_restore(cr);

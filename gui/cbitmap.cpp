@@ -4,13 +4,8 @@ namespace {
 std::atomic<std::uint64_t> loads{0};
 }
 
-CBitmap::CBitmap(int resourceId) : resourceId(resourceId) {
+CBitmap::CBitmap(int resourceId) : resourceId(resourceId), pixels(decodedBitmap(resourceId)) {
     loads.fetch_add(1);
-    if (!loadBitmapResource(resourceId, width, height, rgb)) {
-        width = 0;
-        height = 0;
-        rgb.clear();
-    }
 }
 
 void CBitmap::remember() {

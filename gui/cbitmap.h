@@ -1,40 +1,43 @@
 // CBitmap: a picture loaded by resource number, reference-counted. It starts
 // with one reference; remember adds one, forget drops one and frees the bitmap
-// at zero. A bitmap that cannot be loaded is 0x0 and draws nothing.
+// at zero. A bitmap that cannot be loaded is 0x0 and draws nothing. The pixels
+// are decoded once per module and shared by all CBitmaps of the same number
+// (gui/bitmap_cache.h), so a CBitmap itself is small.
 #pragma once
+
+#include "gui/bitmap_cache.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// A drawing backend's own copy of a bitmap (a cairo surface, a GDI bitmap),
-// made on first use and kept with the bitmap until it is freed.
-class NativeImage {
-public:
-    virtual ~NativeImage() = default;
-};
-
 class CBitmap {
 public:
-    // Loads resource number resourceId (101..108 for the panel).
+    // Takes resource number resourceId (101..108 for the panel).
     explicit CBitmap(int resourceId);
 
     void remember();
     void forget();
     int referenceCount() const { return references.load(); }
 
-    int getWidth() const { return width; }
-    int getHeight() const { return height; }
+    int getWidth() const { return pixels->width; }
+    int getHeight() const { return pixels->height; }
     int getResourceId() const { return resourceId; }
-    // Top-down rows of red, green, blue bytes, width * height * 3 of them.
-    const std::vector<std::uint8_t>& getPixels() const { return rgb; }
+    // Top-down rows of red, green, blue bytes, width * height * 3 of them,
+    // the same storage for every CBitmap of this number.
+    const std::vector<std::uint8_t>& getPixels() const { return pixels->rgb; }
 
-    // The backend's cached copy; the backend checks its type with dynamic_cast.
-    NativeImage* getNativeImage() const { return native.get(); }
-    void setNativeImage(std::unique_ptr<NativeImage> image) const { native = std::move(image); }
+    // The backend's copy, shared like the pixels; the backend checks its type
+    // with dynamic_cast.
+    NativeImage* getNativeImage() const { return pixels->nativeImage(); }
+    // Attaches the backend's copy unless another thread was first; answers
+    // the copy in place.
+    NativeImage* shareNativeImage(std::unique_ptr<NativeImage> image) const {
+        return pixels->attachNativeImage(std::move(image));
+    }
 
-    // How many bitmaps were loaded in this process so far (successful or not).
+    // How many CBitmaps were made in this process so far (found or not).
     static std::uint64_t loadCount();
 
     CBitmap(const CBitmap&) = delete;
@@ -45,11 +48,8 @@ protected:
 
 private:
     int resourceId;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
+    std::shared_ptr<const DecodedBitmap> pixels;
     std::atomic<int> references{1};
-    mutable std::unique_ptr<NativeImage> native;
 };
 
 // Fills width, height and top-down RGB pixels of bitmap resource id; false

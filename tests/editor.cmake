@@ -8,6 +8,7 @@ if(NOT WIN32)
                    ${CMAKE_CURRENT_LIST_DIR}/editor_gesture_test.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/editor_shell_test.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/editor_thread_test.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/editor_shared_bitmaps_test.cpp
            LIBS tk_engine tk_editor tk_gui tk_platform tk_resources tk_host)
   # The editor of the built module through the binary interface.
   tk_gtest(editor_module_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/editor_module_test.cpp

@@ -2,8 +2,8 @@
 
 #include "gui/cbitmap.h"
 
-#include <algorithm>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -13,39 +13,6 @@ COLORREF colorRef(CColor colour) {
 
 RECT toRect(const CRect& rect) {
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-// The GDI copy of a CBitmap, made on its first draw and kept with it.
-class GdiImage final : public NativeImage {
-public:
-    explicit GdiImage(const CBitmap& source) : dib(source.getWidth(), source.getHeight()) {
-        std::uint32_t* bits = dib.pixels();
-        if (bits == nullptr) {
-            return;
-        }
-        const auto& rgb = source.getPixels();
-        const std::size_t count = static_cast<std::size_t>(source.getWidth()) *
-                                  static_cast<std::size_t>(source.getHeight());
-        for (std::size_t i = 0; i < count && 3 * i + 2 < rgb.size(); ++i) {
-            bits[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
-                      std::uint32_t{rgb[3 * i + 2]};
-        }
-        GdiFlush();
-    }
-    HDC dc() const { return dib.dc(); }
-
-private:
-    DibSection dib;
-};
-
-const GdiImage* gdiImageOf(const CBitmap& bitmap) {
-    auto* image = dynamic_cast<GdiImage*>(bitmap.getNativeImage());
-    if (image == nullptr) {
-        auto made = std::make_unique<GdiImage>(bitmap);
-        image = made.get();
-        bitmap.setNativeImage(std::move(made));
-    }
-    return image;
 }
 
 } // namespace
@@ -95,31 +62,41 @@ void GdiDrawSurface::blendRect(const CRect& area, CColor colour) {
     }
 }
 
+// The pixels are copied straight from the module's shared decoded bitmap
+// into the back buffer: nothing per bitmap (no DIB, no device context) is
+// kept, and frames on different threads can read one bitmap at once. The
+// result is what BitBlt (SRCCOPY) or TransparentBlt with white as the key
+// would give.
 void GdiDrawSurface::drawBitmap(const CBitmap& bitmap, const CRect& dest, CPoint sourceOffset,
                                 bool whiteIsTransparent) {
     if (!isValid() || bitmap.getWidth() <= 0 || bitmap.getHeight() <= 0) {
         return;
     }
-    // Clip to the bitmap: the part of dest that the source covers.
-    const int sourceLeft = std::max(sourceOffset.x, 0);
-    const int sourceTop = std::max(sourceOffset.y, 0);
-    const int left = dest.left + (sourceLeft - sourceOffset.x);
-    const int top = dest.top + (sourceTop - sourceOffset.y);
-    const int width = std::min(dest.right - left, bitmap.getWidth() - sourceLeft);
-    const int height = std::min(dest.bottom - top, bitmap.getHeight() - sourceTop);
-    if (width <= 0 || height <= 0) {
+    // The part of dest that the source covers, within the back buffer.
+    const CRect source{0, 0, bitmap.getWidth(), bitmap.getHeight()};
+    const CRect covered = source.offset(dest.left - sourceOffset.x, dest.top - sourceOffset.y)
+                              .intersected(dest)
+                              .intersected(CRect{0, 0, width(), height()});
+    if (covered.isEmpty()) {
         return;
     }
-    const GdiImage* image = gdiImageOf(bitmap);
-    if (image->dc() == nullptr) {
-        return;
-    }
-    if (whiteIsTransparent) {
-        TransparentBlt(backBuffer.dc(), left, top, width, height, image->dc(), sourceLeft,
-                       sourceTop, width, height, RGB(255, 255, 255));
-    } else {
-        BitBlt(backBuffer.dc(), left, top, width, height, image->dc(), sourceLeft, sourceTop,
-               SRCCOPY);
+    GdiFlush(); // GDI's pending drawing lands before the pixels are written
+    const auto& rgb = bitmap.getPixels();
+    const std::size_t bitmapWidth = static_cast<std::size_t>(bitmap.getWidth());
+    for (int y = covered.top; y < covered.bottom; ++y) {
+        const std::size_t sourceRow = static_cast<std::size_t>(y - dest.top + sourceOffset.y);
+        const std::uint8_t* from =
+            rgb.data() + (sourceRow * bitmapWidth +
+                          static_cast<std::size_t>(covered.left - dest.left + sourceOffset.x)) *
+                             3;
+        std::uint32_t* to = backBuffer.pixels() + static_cast<std::size_t>(y) * width();
+        for (int x = covered.left; x < covered.right; ++x, from += 3) {
+            const std::uint32_t colour = (std::uint32_t{from[0]} << 16) |
+                                         (std::uint32_t{from[1]} << 8) | std::uint32_t{from[2]};
+            if (!whiteIsTransparent || colour != 0xFFFFFFu) {
+                to[x] = colour;
+            }
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // GdiDrawSurface: the drawing primitives over a GDI memory device context
 // that holds a 32-bit top-down DIB section, the back buffer of a Win32 frame
-// window. Bitmaps go through GDI (BitBlt, TransparentBlt with white as the
-// key colour), text through DrawTextA in an Arial font made by CreateFontA.
+// window. Bitmaps are copied into the DIB's pixels (white is the key colour of
+// the see-through form), text goes through DrawTextA in an Arial font made by
+// CreateFontA.
 #pragma once
 
 #include "gui/draw_surface.h"
