@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 #include <vector>
 
