@@ -145,7 +145,13 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     const double length = loadRelaxed(stepLength);
     const double closePoint = unitLevel(loadRelaxed(currentSet.duration)) * length;
 
-    if (sampleFrames <= 0 || !hasChannels(inputs) || !hasChannels(outputs)) {
+    if (sampleFrames <= 0 || !hasChannels(outputs)) {
+        return;
+    }
+    if (!hasChannels(inputs)) {
+        // Nothing to gate: the host hears silence, not what its buffers held.
+        std::fill_n(outputs[0], sampleFrames, 0.0f);
+        std::fill_n(outputs[1], sampleFrames, 0.0f);
         return;
     }
 

@@ -2,8 +2,10 @@
 // goes to the base layer unchanged.
 //
 // Bad input is answered 0 without calling anything:
-// - a null ptr (or, for the speaker-arrangement opcodes, a null value
-//   pointer) for an opcode that reads or writes through it;
+// - a null ptr (or, for setting the speaker arrangement, a null value
+//   pointer) for an opcode that reads or writes through it; the query of the
+//   speaker arrangement clears whichever of its two places it was given, and
+//   the current MIDI program with a null ptr is -1 (none);
 // - offline counts outside 0 .. INT32_MAX;
 // - editor opcodes while no editor is attached.
 // Other value arguments given to int32 parameters keep their low 32 bits.
@@ -94,7 +96,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effGetMidiProgramName:
         return hasPtr ? getMidiProgramName(index, static_cast<MidiProgramName*>(ptr)) : 0;
     case effGetCurrentMidiProgram:
-        return hasPtr ? getCurrentMidiProgram(index, static_cast<MidiProgramName*>(ptr)) : 0;
+        // -1 is "no MIDI program": a null ptr must not read as program 0.
+        return hasPtr ? getCurrentMidiProgram(index, static_cast<MidiProgramName*>(ptr)) : -1;
     case effGetMidiProgramCategory:
         return hasPtr ? getMidiProgramCategory(index, static_cast<MidiProgramCategory*>(ptr)) : 0;
     case effHasMidiProgramsChanged:
@@ -106,7 +109,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effEndSetProgram:
         return answer(endSetProgram());
     case effGetSpeakerArrangement:
-        return hasPtr && value != 0 &&
+        // Each place the host passed is cleared, even when the other is null.
+        return (hasPtr || value != 0) &&
                answer(getSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement**>(value),
                                             static_cast<VstSpeakerArrangement**>(ptr)));
     case effShellGetNextPlugin:

@@ -1,8 +1,9 @@
 // The value-to-text tools of AudioEffect: fixed eight-character decimals,
 // decibels, hertz, milliseconds and integers for a host's parameter display.
 //
-// Every tool writes at most maxLen characters and a terminator at maxLen; a
-// null text or a maxLen of 0 or below writes nothing. Numbers that do not fit
+// Every tool writes at most maxLen characters and a terminator at maxLen (a
+// maxLen of 0 leaves just the terminator); a null text or a negative maxLen
+// writes nothing. Numbers that do not fit
 // the eight characters (infinities included) read "Huge!", NaN reads "NaN".
 #include "host/audio_effect.h"
 #include "host/vst_text.h"
@@ -18,7 +19,7 @@ constexpr const char* kHuge = "Huge!";
 constexpr const char* kNotANumber = "NaN";
 
 void writeText(const char* rendered, char* text, VstInt32 maxLen) {
-    if (text == nullptr || maxLen <= 0) {
+    if (text == nullptr || maxLen < 0) {
         return;
     }
     vstStrncpy(text, rendered, static_cast<std::size_t>(maxLen));

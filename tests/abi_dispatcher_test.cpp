@@ -99,17 +99,32 @@ TEST_F(TarvokinModule, CanDoAnswersMinusOneForEveryText) {
     EXPECT_EQ(plugin->dispatch(effCanDo, 0, 0, nullptr), -1); // the text is never read
 }
 
-TEST_F(TarvokinModule, GetSpeakerArrangementClearsBothPointers) {
+// Each place the host passes is cleared, also when the other one is null.
+TEST_F(TarvokinModule, GetSpeakerArrangementClearsEveryPointerPassed) {
     auto plugin = create();
     ASSERT_NE(plugin, nullptr);
     VstSpeakerArrangement dummy{};
-    VstSpeakerArrangement* input = &dummy;
-    VstSpeakerArrangement* output = &dummy;
-    EXPECT_EQ(
-        plugin->dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output),
-        0);
-    EXPECT_EQ(input, nullptr);
-    EXPECT_EQ(output, nullptr);
+    for (const bool giveInput : {true, false}) {
+        for (const bool giveOutput : {true, false}) {
+            VstSpeakerArrangement* input = &dummy;
+            VstSpeakerArrangement* output = &dummy;
+            const auto value = giveInput ? reinterpret_cast<VstIntPtr>(&input) : 0;
+            EXPECT_EQ(plugin->dispatch(effGetSpeakerArrangement, 0, value,
+                                       giveOutput ? &output : nullptr),
+                      0);
+            EXPECT_EQ(input, giveInput ? nullptr : &dummy) << giveInput << giveOutput;
+            EXPECT_EQ(output, giveOutput ? nullptr : &dummy) << giveInput << giveOutput;
+        }
+    }
+}
+
+// "No MIDI program", whatever the record pointer: a null one is not program 0.
+TEST_F(TarvokinModule, CurrentMidiProgramIsNoneWithOrWithoutARecord) {
+    auto plugin = create();
+    ASSERT_NE(plugin, nullptr);
+    std::vector<char> record(4096, 0);
+    EXPECT_EQ(plugin->dispatch(effGetCurrentMidiProgram, 0, 0, record.data()), -1);
+    EXPECT_EQ(plugin->dispatch(effGetCurrentMidiProgram, 0, 0, nullptr), -1);
 }
 
 TEST_F(TarvokinModule, ProgramNameIndexedLeavesTheBufferUntouched) {

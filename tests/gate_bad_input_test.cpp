@@ -174,28 +174,41 @@ TEST(GateBadInput, SubnormalResultsAreWrittenAsZero) {
     }
 }
 
-// Calls without usable buffers or frames touch nothing and draw nothing, but
-// still ask the host for the time.
+// Calls without usable output buffers or frames touch nothing and draw
+// nothing; without usable inputs the outputs get silence and nothing is
+// drawn either. Every call still asks the host for the time.
 TEST(GateBadInput, NullBuffersAndEmptyBlocksTouchNothing) {
     const GateScenario scenario = halfOpenSong();
     auto plugin = newGatePlugin();
     setScenarioValues(*plugin, scenario);
     plugin->prepareToPlay(44100, 700);
     std::vector<float> sentinel(16, 7.0f), left(16, 0.25f);
+    std::vector<float> silenced[4];
+    for (auto& channel : silenced) {
+        channel.assign(17, 7.0f); // one more than the block: nothing is written past it
+    }
     const GateOutput out = processScenario(*plugin, scenario, [&] {
         const int before = plugin->timeRequestCount();
         float* good[2] = {left.data(), left.data()};
         float* oneNull[2] = {sentinel.data(), nullptr};
         float* sentinels[2] = {sentinel.data(), sentinel.data()};
-        plugin->processReplacing(nullptr, sentinels, 16);
+        float* noInputs[2] = {silenced[0].data(), silenced[1].data()};
+        float* oneNullInput[2] = {silenced[2].data(), silenced[3].data()};
+        plugin->processReplacing(nullptr, noInputs, 16);
+        plugin->processReplacing(oneNull, oneNullInput, 16);
         plugin->processReplacing(good, nullptr, 16);
-        plugin->processReplacing(oneNull, sentinels, 16);
         plugin->processReplacing(good, oneNull, 16);
         plugin->processReplacing(good, sentinels, 0);
         plugin->processReplacing(good, sentinels, -5);
-        EXPECT_EQ(plugin->timeRequestCount() - before, 6);
+        plugin->processReplacing(nullptr, sentinels, 0);
+        EXPECT_EQ(plugin->timeRequestCount() - before, 7);
     });
     EXPECT_EQ(sentinel, std::vector<float>(16, 7.0f));
+    for (const auto& channel : silenced) {
+        std::vector<float> expected(16, 0.0f);
+        expected.push_back(7.0f);
+        EXPECT_EQ(channel, expected);
+    }
     // The same thread then gates as if nothing had been drawn or moved before.
     EXPECT_TRUE(sameSamples(out, renderModel(scenario)));
 }

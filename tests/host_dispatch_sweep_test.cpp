@@ -43,7 +43,6 @@ const std::set<VstInt32> kNeedsPtr = {
     effGetCurrentMidiProgram,
     effGetMidiProgramCategory,
     effGetMidiKeyName,
-    effGetSpeakerArrangement,
     effShellGetNextPlugin,
     effBeginLoadBank,
     effBeginLoadProgram,
@@ -116,11 +115,16 @@ TEST(DispatcherSweep, EveryOpcodeWithHostileArguments) {
                                 !known || kDeprecatedSilent.count(opcode) != 0 ||
                                 opcode == effIdentify ||
                                 (ptr == nullptr && kNeedsPtr.count(opcode) != 0) ||
+                                (opcode == effGetSpeakerArrangement && ptr == nullptr &&
+                                 value == 0) ||
                                 (!withEditor && kEditorOpcodes.count(opcode) != 0);
                             if (mustBeSilent && !silent) {
                                 fault(opcode, index, value, ptr, withEditor, "called something");
                             }
-                            const VstIntPtr expected = opcode == effIdentify ? 0x4E764566 : 0;
+                            VstIntPtr expected = opcode == effIdentify ? 0x4E764566 : 0;
+                            if (opcode == effGetCurrentMidiProgram) {
+                                expected = -1; // no MIDI program, record or not
+                            }
                             if (mustBeSilent && answer != expected) {
                                 fault(opcode, index, value, ptr, withEditor, "answered");
                             }

@@ -114,15 +114,20 @@ TEST(TextTools, ProduceTheirTexts) {
     }
 }
 
-TEST(TextTools, NoBufferOrNoRoomWritesNothing) {
+// A maxLen of 0 leaves the empty text (just the terminator, as at every other
+// maxLen); a negative one or a null buffer writes nothing at all.
+TEST(TextTools, NoRoomLeavesTheEmptyTextAndNoBufferWritesNothing) {
     const std::vector<Tool> tools = {float2string(0.5f), dB2string(0.5f),   dB2string(0.0f),
                                      Hz2string(100.0f),  ms2string(441.0f), int2string(-42)};
     for (std::size_t i = 0; i < tools.size(); ++i) {
         SCOPED_TRACE(i);
         ProbeJournal journal;
         ProbeEffect effect(journal);
-        for (VstInt32 maxLen : {0, -1, INT32_MIN}) {
-            std::array<char, 4> buffer{'#', '#', '#', '#'};
+        std::array<char, 4> buffer{'#', '#', '#', '#'};
+        tools[i](effect, buffer.data(), 0);
+        EXPECT_EQ(buffer, (std::array<char, 4>{'\0', '#', '#', '#'}));
+        for (VstInt32 maxLen : {-1, INT32_MIN}) {
+            buffer = {'#', '#', '#', '#'};
             tools[i](effect, buffer.data(), maxLen);
             EXPECT_EQ(buffer, (std::array<char, 4>{'#', '#', '#', '#'}));
         }
