@@ -3,6 +3,7 @@
 #include "engine/parameter_conversions.h"
 #include "engine/relaxed.h"
 #include "engine/tarvokin.h"
+#include "engine/versioned_name.h"
 #include "host/vst_text.h"
 
 #include <cstdio>
@@ -58,26 +59,31 @@ void Tarvokin::setProgram(VstInt32 program) {
     setParameter(kParamOutput, loadRelaxed(values.output));
 }
 
+// Both name operations read the program number once, so the name and its
+// number belong to the same program even while another thread switches.
 void Tarvokin::setProgramName(char* name) {
-    TarvokinProgram* program = currentProgramRecord();
-    if (program == nullptr || name == nullptr) {
+    const VstInt32 program = loadRelaxed(curProgram);
+    if (programs == nullptr || name == nullptr || program < 0 || program >= kNumPrograms) {
         return;
     }
-    vstStrncpy(program->name, name, kMaxProgramNameLength);
+    char renamed[kMaxProgramNameLength + 1];
+    vstStrncpy(renamed, name, kMaxProgramNameLength);
+    writeVersionedName(programs[program].name, programNameVersions[program], renamed);
 }
 
 void Tarvokin::getProgramName(char* name) {
-    TarvokinProgram* program = currentProgramRecord();
-    if (program == nullptr || name == nullptr) {
+    const VstInt32 program = loadRelaxed(curProgram);
+    if (programs == nullptr || name == nullptr || program < 0 || program >= kNumPrograms) {
         return;
     }
+    char current[kMaxProgramNameLength + 1];
+    readVersionedName(programs[program].name, programNameVersions[program], current);
     // An untouched default name is numbered, so a host lists "Init 1" ... "Init 8".
-    if (std::strcmp(program->name, kDefaultProgramName) == 0) {
-        char numbered[sizeof program->name + 16];
-        std::snprintf(numbered, sizeof numbered, "%s %d", program->name,
-                      static_cast<int>(loadRelaxed(curProgram)) + 1);
+    if (std::strcmp(current, kDefaultProgramName) == 0) {
+        char numbered[sizeof current + 16];
+        std::snprintf(numbered, sizeof numbered, "%s %d", current, static_cast<int>(program) + 1);
         vstStrncpy(name, numbered, kMaxProgramNameLength);
         return;
     }
-    vstStrncpy(name, program->name, kMaxProgramNameLength);
+    vstStrncpy(name, current, kMaxProgramNameLength);
 }

@@ -6,6 +6,9 @@
 #include "engine/step_start_rule.h"
 #include "host/audio_effect_x.h"
 
+#include <atomic>
+#include <cstdint>
+
 class Tarvokin : public AudioEffectX {
 public:
     explicit Tarvokin(audioMasterCallback audioMaster);
@@ -58,6 +61,9 @@ private:
     void storeParameter(ParameterBlock& record, VstInt32 index, float value);
 
     TarvokinProgram* programs;
+    // One version per program name: names are read and renamed from any
+    // host thread (see versioned_name.h).
+    std::atomic<std::uint32_t> programNameVersions[kNumPrograms] = {};
     ParameterBlock currentSet;
 
     // Gate state. stepLength, declickTime and rampSampleRate are written from

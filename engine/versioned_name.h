@@ -1,0 +1,49 @@
+// A program name that host threads read and rename at the same time without a
+// lock. Its version is odd while a rename is writing; a read keeps only a copy
+// taken between two equal even versions, so it is always one whole name that
+// was set. Renames of one name take turns on the version. Names never reach
+// the audio thread, where a read that has to try again would not belong.
+#pragma once
+
+#include "engine/relaxed.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+using NameVersion = std::atomic<std::uint32_t>;
+
+template <std::size_t N>
+void readVersionedName(const char (&name)[N], const NameVersion& version, char (&copy)[N]) {
+    for (;;) {
+        const std::uint32_t before = version.load(std::memory_order_acquire);
+        if ((before & 1u) == 0) {
+            for (std::size_t i = 0; i < N; ++i) {
+                copy[i] = loadRelaxed(name[i]);
+            }
+            // The copy is complete before the version is read again.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (version.load(std::memory_order_relaxed) == before) {
+                return;
+            }
+        }
+        std::this_thread::yield(); // a rename is at work
+    }
+}
+
+template <std::size_t N>
+void writeVersionedName(char (&name)[N], NameVersion& version, const char (&source)[N]) {
+    std::uint32_t current = version.load(std::memory_order_relaxed);
+    while ((current & 1u) != 0 ||
+           !version.compare_exchange_weak(current, current + 1u, std::memory_order_acquire)) {
+        std::this_thread::yield(); // another rename of this name is at work
+        current = version.load(std::memory_order_relaxed);
+    }
+    // The odd version is visible before any character changes.
+    std::atomic_thread_fence(std::memory_order_release);
+    for (std::size_t i = 0; i < N; ++i) {
+        storeRelaxed(name[i], source[i]);
+    }
+    version.store(current + 2u, std::memory_order_release);
+}
