@@ -26,6 +26,7 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
+    *destroyed = true;
     platform::oleUninitialize();
 }
 
@@ -104,11 +105,15 @@ void AEffGUIEditor::doIdleStuff() {
     idle();
     platform::dispatchOnePaintEvent();
     nextIdleTicks = now + 100;
+    const std::shared_ptr<const bool> gone = destroyedFlag();
     inMasterIdle = true;
     if (effect != nullptr) {
         effect->masterIdle();
     }
-    inMasterIdle = false;
+    // The host may have closed the effect, and with it this editor, there.
+    if (!*gone) {
+        inMasterIdle = false;
+    }
 }
 
 bool AEffGUIEditor::hostCanSizeWindow() {

@@ -8,6 +8,7 @@
 #include "host/aeff_editor.h"
 
 #include <cstdint>
+#include <memory>
 
 class CFrame;
 
@@ -42,4 +43,12 @@ protected:
     bool inMasterIdle = false;
     CFrame* frame = nullptr;
     VstInt32 knobMode = 0;
+
+    // True once this editor is destroyed. A host may close the effect, and
+    // with it this editor, from inside any request the editor sends; code
+    // that runs on after a request keeps a copy and checks it first.
+    std::shared_ptr<const bool> destroyedFlag() const { return destroyed; }
+
+private:
+    std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };

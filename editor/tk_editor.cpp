@@ -359,10 +359,12 @@ void TKEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     } else if (tag == kParamNote) {
         sent = static_cast<float>(v / 7.0);
     }
+    // Marked before the host hears of the change: it may close the editor
+    // there, and the control with it.
+    control->setDirty(true);
     if (effect != nullptr) {
         effect->setParameterAutomated(static_cast<VstInt32>(tag), sent);
     }
-    control->setDirty(true);
 }
 
 CVerticalSlider* TKEditor::getStepSlider(int step) const {

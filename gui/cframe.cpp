@@ -218,10 +218,16 @@ void CFrame::onPaint(const CRect& area) {
 }
 
 bool CFrame::setSize(int width, int height) {
-    if (width <= 0 || height <= 0 || owner == nullptr) {
+    if (width <= 0 || height <= 0 || owner == nullptr || detached) {
         return false;
     }
-    if (!owner->hostCanSizeWindow() || !owner->hostSizeWindow(width, height)) {
+    // Either question may reach a host that closes the editor there: the
+    // frame then stays until this call returns and changes nothing.
+    Delivery delivery(*this);
+    if (!owner->hostCanSizeWindow() || owner == nullptr) {
+        return false;
+    }
+    if (!owner->hostSizeWindow(width, height) || detached) {
         return false;
     }
     window->resize(width, height);

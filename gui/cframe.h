@@ -70,7 +70,8 @@ public:
     void onPaint(const CRect& area) override;
 
     // Asks the host (through the editor) to resize the window; on success the
-    // frame and its window take the new size. False when the host cannot.
+    // frame and its window take the new size. False when the host cannot, or
+    // when it closes the editor while it is asked.
     bool setSize(int width, int height);
 
     // Gestures and idle on behalf of the views; nothing without an owner.
