@@ -12,4 +12,13 @@ if(NOT WIN32)
            MODULE LABELS x11)
   target_compile_definitions(x11_tests PRIVATE
                              TARVOKIN_X11_ARTIFACTS="${CMAKE_BINARY_DIR}/x11-artifacts")
+  # Editors driven from several host threads at once; the ThreadSanitizer run
+  # picks this one by label.
+  tk_gtest(x11_thread_tests
+           SOURCES ${CMAKE_CURRENT_LIST_DIR}/x11_threads_test.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/x11_test_support.cpp
+           LIBS tk_hosting tk_engine tk_editor tk_gui tk_platform tk_resources tk_host X11::X11
+           MODULE LABELS threads)
+  target_compile_definitions(x11_thread_tests PRIVATE
+                             TARVOKIN_X11_ARTIFACTS="${CMAKE_BINARY_DIR}/x11-artifacts")
 endif()

@@ -1,38 +1,136 @@
 #include "gui/cairo-x11/x11_connection.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
-#include <utility>
+#include <thread>
 #include <vector>
 
 namespace x11 {
 
+int trapErrors(Display* display, XErrorEvent* error);
+int trapIoErrors(Display* display);
+
 namespace {
 
-struct Shared {
-    std::mutex mutex;
+struct Connection {
     Display* display = nullptr;
+    std::thread::id thread; // the thread whose editors use it
     int references = 0;
-    bool broken = false;
-    std::vector<std::pair<Window, X11WindowBackend*>> windows;
+    std::atomic<bool> broken{false};
     Window popup = 0;
 };
 
-Shared& shared() {
-    static Shared state;
+struct WindowEntry {
+    Window window;
+    X11WindowBackend* backend;
+    const Connection* connection;
+};
+
+// Every connection and editor window of the process. The mutex is never held
+// across an Xlib call.
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Connection>> connections;
+    std::vector<WindowEntry> windows;
+};
+
+Registry& registry() {
+    static Registry state;
     return state;
 }
 
-// The innermost trap in force (traps nest on the one UI thread).
-X11ErrorTrap* activeTrap = nullptr;
+Connection* connectionOfLocked(Registry& r, const Display* display) {
+    for (const auto& connection : r.connections) {
+        if (connection->display == display) {
+            return connection.get();
+        }
+    }
+    return nullptr;
+}
+
+Connection* ownConnectionLocked(Registry& r) {
+    const std::thread::id self = std::this_thread::get_id();
+    for (const auto& connection : r.connections) {
+        if (connection->thread == self) {
+            return connection.get();
+        }
+    }
+    return nullptr;
+}
+
+// Marks display broken when it is one of ours; false when it is not ours.
+bool noteBrokenIfOurs(const Display* display) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    Connection* connection = connectionOfLocked(r, display);
+    if (connection != nullptr) {
+        connection->broken = true;
+    }
+    return connection != nullptr;
+}
+
+bool isOurs(const Display* display) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return connectionOfLocked(r, display) != nullptr;
+}
+
+// Our handlers are installed while any trap is in force on any thread; the
+// host's come back with the last one. Calls read the host's from atomics.
+struct Handlers {
+    std::mutex mutex;
+    int traps = 0;
+    XErrorHandler hostError = nullptr;
+    XIOErrorHandler hostIo = nullptr;
+};
+
+Handlers& handlers() {
+    static Handlers state;
+    return state;
+}
+
+std::atomic<XErrorHandler> hostErrorHandler{nullptr};
+std::atomic<XIOErrorHandler> hostIoHandler{nullptr};
+
+// The calling thread's innermost trap; traps nest on each thread.
+thread_local X11ErrorTrap* innermostTrap = nullptr;
+
+void installHandlers() {
+    Handlers& h = handlers();
+    std::lock_guard lock(h.mutex);
+    if (h.traps++ > 0) {
+        return;
+    }
+    h.hostError = XSetErrorHandler(&trapErrors);
+    h.hostIo = XSetIOErrorHandler(&trapIoErrors);
+    hostErrorHandler = h.hostError;
+    hostIoHandler = h.hostIo;
+}
+
+void restoreHandlers() {
+    Handlers& h = handlers();
+    std::lock_guard lock(h.mutex);
+    if (--h.traps > 0) {
+        return;
+    }
+    // A handler the host installed meanwhile stays in place.
+    if (const XErrorHandler current = XSetErrorHandler(h.hostError); current != &trapErrors) {
+        XSetErrorHandler(current);
+    }
+    if (const XIOErrorHandler current = XSetIOErrorHandler(h.hostIo); current != &trapIoErrors) {
+        XSetIOErrorHandler(current);
+    }
+}
 
 // Instead of the default exit after an I/O error on our own connection:
 // remember that it is gone. Xlib then returns from the failing call and every
 // later use of the connection is skipped by the windows.
-void connectionLost(Display* /*display*/, void* /*data*/) {
-    shared().broken = true;
+void connectionLost(Display* /*display*/, void* data) {
+    static_cast<Connection*>(data)->broken = true;
 }
 
 // True when the server closed the connection: the socket reports a hang-up,
@@ -54,139 +152,190 @@ bool serverHungUp(Display* display) {
 
 // The I/O error handler while a trap is in force: a broken connection of ours
 // is noted and the call returns (the exit handler set on our connection does
-// not exit); any other connection goes to the handler installed before.
+// not exit); any other connection goes to the host's handler.
 int trapIoErrors(Display* display) {
-    X11ErrorTrap* trap = activeTrap;
-    if (display != shared().display) {
-        const XIOErrorHandler previous = trap != nullptr ? trap->previousIoHandler : nullptr;
-        return previous != nullptr ? previous(display) : 0;
-    }
-    shared().broken = true;
-    return 0;
-}
-
-int trapErrors(Display* display, XErrorEvent* error) {
-    X11ErrorTrap* trap = activeTrap;
-    if (trap == nullptr) {
+    if (noteBrokenIfOurs(display) || X11ErrorTrap::watching(display) != nullptr) {
         return 0;
     }
-    if (display != trap->display) {
-        // The host's connection: its own handler decides.
-        return trap->previousHandler != nullptr ? trap->previousHandler(display, error) : 0;
+    const XIOErrorHandler host = hostIoHandler.load();
+    return host != nullptr ? host(display) : 0;
+}
+
+// An error of one of our connections goes to the calling thread's trap for
+// it (there is one: every request of ours is made inside one) and never
+// further; the host's connection keeps its own handler.
+int trapErrors(Display* display, XErrorEvent* error) {
+    if (X11ErrorTrap* trap = X11ErrorTrap::watching(display)) {
+        trap->anyError = true;
+        trap->lastError = error->error_code;
+        trap->lastResource = error->resourceid;
+        return 0;
     }
-    trap->anyError = true;
-    trap->lastError = error->error_code;
-    trap->lastResource = error->resourceid;
-    return 0;
+    if (isOurs(display)) {
+        return 0;
+    }
+    const XErrorHandler host = hostErrorHandler.load();
+    return host != nullptr ? host(display, error) : 0;
+}
+
+X11ErrorTrap* X11ErrorTrap::watching(const Display* display) {
+    for (X11ErrorTrap* trap = innermostTrap; trap != nullptr; trap = trap->outer) {
+        if (trap->watched == display) {
+            return trap;
+        }
+    }
+    return nullptr;
 }
 
 X11ErrorTrap::X11ErrorTrap(Display* display)
-    : display(display), previousHandler(XSetErrorHandler(&trapErrors)),
-      previousIoHandler(XSetIOErrorHandler(&trapIoErrors)), outer(activeTrap) {
-    activeTrap = this;
+    : display(display), watched(display), outer(innermostTrap) {
+    installHandlers();
+    innermostTrap = this;
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
-    if (display != nullptr && displayUsable()) {
+    if (display != nullptr && displayUsable(display)) {
         XSync(display, False);
     }
-    activeTrap = outer;
-    XSetIOErrorHandler(previousIoHandler);
-    XSetErrorHandler(previousHandler);
+    innermostTrap = outer;
+    restoreHandlers();
 }
 
 bool X11ErrorTrap::failed() {
-    if (display != nullptr && displayUsable()) {
+    if (display == nullptr) {
+        return true;
+    }
+    if (displayUsable(display)) {
         XSync(display, False);
     }
-    return anyError || !displayUsable();
+    return anyError || !displayUsable(display);
 }
 
 Display* acquireDisplay() {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (s.display == nullptr) {
-        s.display = XOpenDisplay(nullptr);
-        if (s.display == nullptr) {
-            return nullptr;
+    Registry& r = registry();
+    {
+        std::lock_guard lock(r.mutex);
+        if (Connection* own = ownConnectionLocked(r)) {
+            ++own->references;
+            return own->display;
         }
-        s.broken = false;
-        XSetIOErrorExitHandler(s.display, &connectionLost, nullptr);
     }
-    ++s.references;
-    return s.display;
+    // Opened without the lock: Xlib takes its own locks in there.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return nullptr;
+    }
+    try {
+        auto connection = std::make_unique<Connection>();
+        connection->display = display;
+        connection->thread = std::this_thread::get_id();
+        connection->references = 1;
+        XSetIOErrorExitHandler(display, &connectionLost, connection.get());
+        std::lock_guard lock(r.mutex);
+        r.connections.push_back(std::move(connection));
+        return display;
+    } catch (...) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
 }
 
-void releaseDisplay() {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (s.references <= 0 || --s.references > 0) {
-        return;
-    }
+void releaseDisplay(Display* display) {
+    Registry& r = registry();
+    std::unique_ptr<Connection> closing;
     {
-        // Closing syncs with the server: a connection that broke meanwhile
-        // must not reach the process-wide I/O error handler.
-        displayUsable();
-        X11ErrorTrap trap(s.display);
-        XCloseDisplay(s.display);
-        trap.forget();
+        std::lock_guard lock(r.mutex);
+        auto found = std::find_if(r.connections.begin(), r.connections.end(),
+                                  [display](const auto& c) { return c->display == display; });
+        if (found == r.connections.end() || --(*found)->references > 0) {
+            return;
+        }
+        closing = std::move(*found);
+        r.connections.erase(found);
+        std::erase_if(r.windows, [&closing](const WindowEntry& entry) {
+            return entry.connection == closing.get();
+        });
     }
-    s.display = nullptr;
-    s.broken = false;
-    s.windows.clear();
-    s.popup = 0;
+    // Closing syncs with the server: a connection that broke meanwhile must
+    // not reach the process-wide I/O error handler (the trap's returns, and
+    // so does the connection's exit handler, which still has its record).
+    X11ErrorTrap trap(display);
+    XCloseDisplay(display);
+    trap.forget();
 }
 
 Display* currentDisplay() {
-    return shared().display;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const Connection* own = ownConnectionLocked(r);
+    return own != nullptr ? own->display : nullptr;
 }
 
-bool displayUsable() {
-    Shared& s = shared();
-    if (s.display == nullptr || s.broken) {
+bool displayUsable(Display* display) {
+    Connection* connection = nullptr;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        connection = connectionOfLocked(r, display);
+    }
+    // The caller holds a reference, so the record stays while it is used.
+    if (connection == nullptr || connection->broken) {
         return false;
     }
-    if (serverHungUp(s.display)) {
-        s.broken = true;
+    if (serverHungUp(display)) {
+        connection->broken = true;
     }
-    return !s.broken;
+    return !connection->broken;
 }
 
-void registerWindow(Window window, X11WindowBackend* backend) {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    s.windows.emplace_back(window, backend);
+void registerWindow(Display* display, Window window, X11WindowBackend* backend) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.windows.push_back({window, backend, connectionOfLocked(r, display)});
 }
 
 void unregisterWindow(Window window) {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    std::erase_if(s.windows, [window](const auto& entry) { return entry.first == window; });
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.windows, [window](const WindowEntry& entry) { return entry.window == window; });
 }
 
 X11WindowBackend* backendOf(Window window) {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    auto found = std::find_if(s.windows.begin(), s.windows.end(),
-                              [window](const auto& entry) { return entry.first == window; });
-    return found != s.windows.end() ? found->second : nullptr;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const Connection* own = ownConnectionLocked(r);
+    if (own == nullptr) {
+        return nullptr;
+    }
+    for (const WindowEntry& entry : r.windows) {
+        if (entry.window == window && entry.connection == own) {
+            return entry.backend;
+        }
+    }
+    return nullptr;
 }
 
 bool isOwnWindow(Window window) {
-    Shared& s = shared();
-    {
-        std::lock_guard lock(s.mutex);
-        if (window != 0 && window == s.popup) {
+    if (window == 0) {
+        return false;
+    }
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& connection : r.connections) {
+        if (connection->popup == window) {
             return true;
         }
     }
-    return backendOf(window) != nullptr;
+    return std::any_of(r.windows.begin(), r.windows.end(),
+                       [window](const WindowEntry& entry) { return entry.window == window; });
 }
 
-void setPopupWindow(Window window) {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    s.popup = window;
+void setPopupWindow(Display* display, Window window) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (Connection* connection = connectionOfLocked(r, display)) {
+        connection->popup = window;
+    }
 }
 
 } // namespace x11

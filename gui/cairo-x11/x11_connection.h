@@ -1,26 +1,32 @@
-// The plug-in's own X11 connection, shared by every editor window of the
-// process and reference-counted: opened by the first window, closed after the
-// last one. The host's connection is not available to a plug-in, so the
-// windows, their events and the pointer queries all go through this one.
+// The plug-in's own X11 connections: one per thread that drives editors,
+// shared by every editor window that thread opens and reference-counted:
+// opened by the thread's first window, closed after its last one. The host's
+// connection is not available to a plug-in, so the windows, their events and
+// the pointer queries all go through these.
 //
-// Threading: Xlib is used without XInitThreads (a plug-in cannot call it
-// early enough), so every call on this connection happens on the host's
-// user-interface thread. The bookkeeping below is guarded anyway, so a stray
-// call from another thread cannot corrupt the reference count or the registry.
+// Threading: a host may drive each instance's editor from a thread of its
+// own. Each thread's windows live on that thread's connection, so their
+// requests, events and errors never meet another thread's. The bookkeeping
+// below is shared and guarded by one mutex, which is never held across an
+// Xlib call (Xlib holds its display lock while it calls our event filters,
+// which take that mutex).
 //
 // Errors: an X protocol error (BadWindow when the host destroyed its window
 // before closing the editor, for instance) must never reach the process-wide
-// default handler, which exits. Every group of requests on this connection
-// runs inside an X11ErrorTrap, which installs a handler only for its own
-// extent, waits for the server's answers (XSync) and restores the previous
-// handler. A lost connection (the X server went away) is an I/O error, whose
+// default handler, which exits. Every group of requests on a connection runs
+// inside an X11ErrorTrap on its thread; while any trap is in force in the
+// process, our handlers are installed (Xlib has only process-wide ones) and
+// the host's are put back when the last trap ends. An error goes to the
+// innermost trap of the calling thread for that connection; errors of other
+// connections (the host's) go to the handler that was installed before. A
+// lost connection (the X server went away) is an I/O error, whose
 // process-wide handler exits unless it returns and the connection's exit
 // handler returns too (libX11 1.7 and later). So first, before any request,
 // the socket is checked for a hang-up and a connection found dead is never
-// used again; should the server vanish in the middle of a request anyway, the
-// trap's I/O handler (installed for its extent like the error handler) and
-// our connection's exit handler return instead of exiting. With an older
-// libX11 that last case still ends the process, as it does for the host.
+// used again; should the server vanish in the middle of a request anyway, our
+// I/O handler and the connection's exit handler return instead of exiting.
+// With an older libX11 that last case still ends the process, as it does for
+// the host.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -29,19 +35,20 @@ class X11WindowBackend;
 
 namespace x11 {
 
-// Opens the shared connection (DISPLAY) or takes another reference to it.
-// Null when there is no DISPLAY or the server cannot be reached.
+// Opens the calling thread's connection (DISPLAY) or takes another reference
+// to it. Null when there is no DISPLAY or the server cannot be reached.
 Display* acquireDisplay();
-// Gives a reference back; the last one closes the connection.
-void releaseDisplay();
-// The open connection, or null.
+// Gives back a reference taken with acquireDisplay (on any thread); the last
+// one closes that connection.
+void releaseDisplay(Display* display);
+// The calling thread's open connection, or null.
 Display* currentDisplay();
-// False once the connection broke; a broken connection is only ever closed.
-bool displayUsable();
+// False once that connection broke (or when it is not ours); a broken
+// connection is only ever closed.
+bool displayUsable(Display* display);
 
-// Installs the error handler for its lifetime (nesting is allowed). Errors
-// of the shared connection are recorded here; errors of any other connection
-// (the host's) are passed to the handler that was installed before.
+// Installs our handlers while any trap is in force (nesting is allowed).
+// Errors of display on this thread are recorded here.
 class X11ErrorTrap {
 public:
     explicit X11ErrorTrap(Display* display);
@@ -62,24 +69,26 @@ public:
 private:
     friend int trapErrors(Display*, XErrorEvent*);
     friend int trapIoErrors(Display*);
+    // The calling thread's innermost trap for display, or null.
+    static X11ErrorTrap* watching(const Display* display);
 
     Display* display;
-    XErrorHandler previousHandler;
-    XIOErrorHandler previousIoHandler;
+    Display* watched; // stays set after forget(), for errors while closing
     X11ErrorTrap* outer;
     int lastError = 0;
     XID lastResource = 0;
     bool anyError = false;
 };
 
-// The live editor windows of this process, by X window id.
-void registerWindow(Window window, X11WindowBackend* backend);
+// The live editor windows, by X window id, each on its connection.
+void registerWindow(Display* display, Window window, X11WindowBackend* backend);
 void unregisterWindow(Window window);
+// The editor window of the calling thread's connection with this id, or null.
 X11WindowBackend* backendOf(Window window);
 // True for a window this process created and still owns (editor or pop-up).
 bool isOwnWindow(Window window);
-// The pop-up list's window while one is open (0 otherwise): its events belong
-// to the pop-up's own loop.
-void setPopupWindow(Window window);
+// The pop-up list's window on display while one is open (0 otherwise): its
+// events belong to the pop-up's own loop.
+void setPopupWindow(Display* display, Window window);
 
 } // namespace x11

@@ -34,7 +34,7 @@ public:
         if (window == 0) {
             return;
         }
-        if (displayUsable()) {
+        if (displayUsable(display)) {
             X11ErrorTrap trap(display);
             XUngrabPointer(display, CurrentTime);
             XUngrabKeyboard(display, CurrentTime);
@@ -47,7 +47,7 @@ public:
             while (XCheckWindowEvent(display, window, kPopupEvents | StructureNotifyMask, &event)) {
             }
         }
-        setPopupWindow(0);
+        setPopupWindow(display, 0);
         picture.reset();
     }
 
@@ -89,7 +89,7 @@ public:
             window = 0;
             return false;
         }
-        setPopupWindow(window);
+        setPopupWindow(display, window);
         XStoreName(display, window, "Tarvokin menu");
         gc = XCreateGC(display, window, 0, nullptr);
         draw();
@@ -104,7 +104,7 @@ public:
     // Waits for the choice; -1 when dismissed.
     int run() {
         present();
-        while (displayUsable()) {
+        while (displayUsable(display)) {
             XEvent event;
             Bool taken = False;
             {

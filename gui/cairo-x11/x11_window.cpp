@@ -86,7 +86,7 @@ Bool exposeOfOwnWindow(Display* /*display*/, XEvent* event, XPointer /*unused*/)
 // our editor windows, handled by its window.
 bool dispatchOnePendingExpose() {
     Display* display = x11::currentDisplay();
-    if (display == nullptr || !x11::displayUsable()) {
+    if (display == nullptr || !x11::displayUsable(display)) {
         return false;
     }
     XEvent event;
@@ -105,7 +105,7 @@ bool dispatchOnePendingExpose() {
 // The pointer's screen position, from the server.
 bool pointerOnScreen(int& x, int& y) {
     Display* display = x11::currentDisplay();
-    if (display == nullptr || !x11::displayUsable()) {
+    if (display == nullptr || !x11::displayUsable(display)) {
         return false;
     }
     x11::X11ErrorTrap trap(display);
@@ -144,7 +144,7 @@ X11WindowBackend::X11WindowBackend(Display* display, FrameEventSink& sink)
     : display(display), sink(sink) {}
 
 bool X11WindowBackend::makeWindow(Window parent, const CRect& size) {
-    if (!x11::displayUsable()) {
+    if (!x11::displayUsable(display)) {
         return false;
     }
     x11::X11ErrorTrap trap(display);
@@ -179,7 +179,7 @@ bool X11WindowBackend::makeWindow(Window parent, const CRect& size) {
         return false;
     }
     xParent = parent;
-    x11::registerWindow(xWindow, this);
+    x11::registerWindow(display, xWindow, this);
     return true;
 }
 
@@ -200,7 +200,7 @@ X11WindowBackend::~X11WindowBackend() {
     if (xWindow != 0) {
         x11::unregisterWindow(xWindow);
     }
-    if (x11::displayUsable()) {
+    if (x11::displayUsable(display)) {
         x11::X11ErrorTrap trap(display);
         if (gc != nullptr) {
             XFreeGC(display, gc);
@@ -221,7 +221,7 @@ X11WindowBackend::~X11WindowBackend() {
     } else if (gc != nullptr) {
         XFreeGC(display, gc); // client-side memory of a broken connection
     }
-    x11::releaseDisplay();
+    x11::releaseDisplay(display);
 }
 
 void X11WindowBackend::noteFailure(bool failed) {
@@ -235,7 +235,7 @@ DrawSurface& X11WindowBackend::beginDraw() {
 }
 
 void X11WindowBackend::endDraw(const CRect& changed) {
-    if (lost || !x11::displayUsable()) {
+    if (lost || !x11::displayUsable(display)) {
         return;
     }
     x11::X11ErrorTrap trap(display);
@@ -245,7 +245,7 @@ void X11WindowBackend::endDraw(const CRect& changed) {
 
 PointerState X11WindowBackend::readPointer() {
     PointerState state{lastPointer, 0};
-    if (lost || !x11::displayUsable()) {
+    if (lost || !x11::displayUsable(display)) {
         return state; // no button: a tracking loop ends
     }
     x11::X11ErrorTrap trap(display);
@@ -270,7 +270,7 @@ PointerState X11WindowBackend::readPointer() {
 
 int X11WindowBackend::choose(const std::vector<std::string>& entries, int current,
                              const CRect& anchor) {
-    if (lost || entries.empty() || !x11::displayUsable()) {
+    if (lost || entries.empty() || !x11::displayUsable(display)) {
         return -1;
     }
     x11::PopupPlace place;
@@ -291,7 +291,7 @@ int X11WindowBackend::choose(const std::vector<std::string>& entries, int curren
 }
 
 CPoint X11WindowBackend::screenOrigin() {
-    if (lost || !x11::displayUsable()) {
+    if (lost || !x11::displayUsable(display)) {
         return {};
     }
     x11::X11ErrorTrap trap(display);
@@ -307,7 +307,7 @@ CPoint X11WindowBackend::screenOrigin() {
 }
 
 bool X11WindowBackend::resize(int width, int height) {
-    if (width <= 0 || height <= 0 || lost || !x11::displayUsable()) {
+    if (width <= 0 || height <= 0 || lost || !x11::displayUsable(display)) {
         return false;
     }
     // The old picture's pixels are kept where the sizes overlap.
@@ -326,7 +326,7 @@ bool X11WindowBackend::resize(int width, int height) {
 }
 
 void X11WindowBackend::pollEvents() {
-    if (lost || !x11::displayUsable()) {
+    if (lost || !x11::displayUsable(display)) {
         return;
     }
     const std::shared_ptr<bool> gone = destroyed;
@@ -448,7 +448,7 @@ void X11WindowBackend::handleEvent(const XEvent& event) {
 // host's window, so a key the panel does not use goes on to the parent (the
 // host's shortcuts keep working while the pointer is over the editor).
 void X11WindowBackend::passKeyToHost(const XEvent& event) {
-    if (lost || xParent == 0 || event.xany.display != display || !x11::displayUsable()) {
+    if (lost || xParent == 0 || event.xany.display != display || !x11::displayUsable(display)) {
         return; // a key the host forwarded itself is not sent back
     }
     XEvent forwarded = event;
