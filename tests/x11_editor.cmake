@@ -6,6 +6,7 @@ if(NOT WIN32)
   tk_gtest(x11_tests
            SOURCES ${CMAKE_CURRENT_LIST_DIR}/x11_editor_test.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/x11_reentry_test.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/x11_popup_test.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/x11_host_fixture.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/x11_test_support.cpp
            LIBS tk_hosting tk_engine tk_editor tk_gui tk_platform tk_resources tk_host X11::X11

@@ -9,6 +9,7 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
+#include <cstdint>
 #include <poll.h>
 
 namespace x11 {
@@ -19,6 +20,11 @@ constexpr long kPopupEvents =
     ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
 constexpr int kBorder = 1;
 constexpr int kTextInset = 8;
+// How long the list tries to take its grabs (attempts, 10 ms apart), and how
+// long it stays up without any pointer or key input.
+constexpr int kGrabAttempts = 50;
+constexpr std::uint32_t kGrabRetryMs = 10;
+constexpr std::uint32_t kIdleLimitMs = 30000;
 
 // The list's window, its picture and the grabs; the destructor gives all of
 // them back, whichever way the list ends.
@@ -97,13 +103,14 @@ public:
         if (trap.failed()) {
             return false;
         }
-        grab();
-        return true;
+        return grab();
     }
 
-    // Waits for the choice; -1 when dismissed.
+    // Waits for the choice; -1 when dismissed, and after kIdleLimitMs without
+    // any pointer or key input, so the host's thread is never held for good.
     int run() {
         present();
+        std::uint32_t lastInput = platform::tickCount();
         while (displayUsable(display)) {
             XEvent event;
             Bool taken = False;
@@ -115,12 +122,18 @@ public:
                 }
             }
             if (taken == False) {
+                if (platform::tickCount() - lastInput >= kIdleLimitMs) {
+                    return -1;
+                }
                 // Keep our editor windows painted while the list is up.
                 if (!platform::dispatchOnePaintEvent()) {
                     pollfd wait{ConnectionNumber(display), POLLIN, 0};
                     poll(&wait, 1, 20);
                 }
                 continue;
+            }
+            if (event.type != Expose) {
+                lastInput = platform::tickCount();
             }
             if (const int outcome = handle(event); outcome != kOpen) {
                 return outcome;
@@ -256,20 +269,32 @@ private:
     void present() { present({0, 0, width, height}); }
 
     // The grabs keep every click and key for the list while it is up; the
-    // button that opened it may still be held, so retry for a moment.
-    void grab() {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            X11ErrorTrap trap(display);
-            const int result = XGrabPointer(display, window, False,
-                                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-            if (result == GrabSuccess) {
-                break;
+    // button that opened it may still be held, so retry for a moment. Without
+    // both (another client holds one) the click or key that closes the list
+    // would never reach it: the list does not stay up then.
+    bool grab() {
+        bool pointer = false;
+        bool keyboard = false;
+        for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
+            if (attempt > 0) {
+                platform::sleepMilliseconds(kGrabRetryMs);
             }
-            platform::sleepMilliseconds(10);
+            X11ErrorTrap trap(display);
+            if (!pointer) {
+                pointer = XGrabPointer(display, window, False,
+                                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                       GrabModeAsync, GrabModeAsync, None, None,
+                                       CurrentTime) == GrabSuccess;
+            }
+            if (!keyboard) {
+                keyboard = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime) == GrabSuccess;
+            }
+            if (pointer && keyboard) {
+                return true;
+            }
         }
-        X11ErrorTrap trap(display);
-        XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        return false; // the destructor gives back the one that was taken
     }
 
     Display* display;

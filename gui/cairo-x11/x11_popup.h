@@ -35,7 +35,10 @@ PopupStyle popupStyleFor(FrameEventSink& sink, const CRect& anchor);
 
 // Shows the list and waits for the user: a click (button released) on an entry
 // chooses it; a click outside, Escape, or losing the window answers -1.
-// Return or space choose the highlighted entry, Up and Down move it.
+// Return or space choose the highlighted entry, Up and Down move it. The wait
+// is bounded: a list that cannot take the pointer and keyboard grabs within
+// half a second (another client holds one) closes at once, and one left
+// without pointer or key input for 30 s closes too, both answering -1.
 int runPopupList(Display* display, const XVisualInfo& visual, Colormap colormap,
                  const std::vector<std::string>& entries, int current, const PopupPlace& place,
                  const PopupStyle& style);
