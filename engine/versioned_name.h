@@ -5,8 +5,6 @@
 // the audio thread, where a read that has to try again would not belong.
 #pragma once
 
-#include "engine/relaxed.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +12,18 @@
 
 using NameVersion = std::atomic<std::uint32_t>;
 
+// Every character is written with release and read with acquire: a read that
+// sees any character of a rename in progress also sees that rename's odd
+// version when it checks the version again, so the copy is dropped.
 template <std::size_t N>
 void readVersionedName(const char (&name)[N], const NameVersion& version, char (&copy)[N]) {
     for (;;) {
         const std::uint32_t before = version.load(std::memory_order_acquire);
         if ((before & 1u) == 0) {
             for (std::size_t i = 0; i < N; ++i) {
-                copy[i] = loadRelaxed(name[i]);
+                copy[i] = std::atomic_ref<char>(const_cast<char&>(name[i]))
+                              .load(std::memory_order_acquire);
             }
-            // The copy is complete before the version is read again.
-            std::atomic_thread_fence(std::memory_order_acquire);
             if (version.load(std::memory_order_relaxed) == before) {
                 return;
             }
@@ -40,10 +40,8 @@ void writeVersionedName(char (&name)[N], NameVersion& version, const char (&sour
         std::this_thread::yield(); // another rename of this name is at work
         current = version.load(std::memory_order_relaxed);
     }
-    // The odd version is visible before any character changes.
-    std::atomic_thread_fence(std::memory_order_release);
     for (std::size_t i = 0; i < N; ++i) {
-        storeRelaxed(name[i], source[i]);
+        std::atomic_ref<char>(name[i]).store(source[i], std::memory_order_release);
     }
     version.store(current + 2u, std::memory_order_release);
 }
