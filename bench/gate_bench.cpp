@@ -1,15 +1,45 @@
-// The gate's processing through the built module, as a host calls it, in
-// blocks of 32, 512 and 4096 frames, beside a plain stereo gain loop over the
-// same buffers as the floor. The per_frame counter is the time per stereo frame.
+// The gate's processing through the built module, as a host calls it, beside
+// a literal per-sample transcription of the gate (the tests' reference model)
+// and a bare stereo gain loop over the same buffers, in blocks of 32, 512 and
+// 4096 frames, for three settings. At the end it prints, per setting and
+// block size, the time per stereo frame of each (the minimum over the
+// repetitions) and the ratios to the gain loop measured in the same run.
+//
+// With TARVOKIN_BENCH_BEFORE set to another build of the module (an earlier
+// version, say), that module runs beside the gate at block sizes 1 to 8192
+// and the table adds the ratio of the two.
 #include "hosting/hosting.h"
+#include "tests/gate_reference_model.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kTempo = 120.0;
+
+struct Setting {
+    const char* name;
+    std::vector<std::pair<int, float>> parameters; // on top of the default program
+};
+
+const std::vector<Setting>& settings() {
+    static const std::vector<Setting> all = {
+        {"default", {}},
+        {"mix0.4-out0.8", {{36, 0.4f}, {37, 0.8f}}},
+        {"declick-off", {{34, 0.0f}}},
+    };
+    return all;
+}
 
 struct StereoBuffers {
     explicit StereoBuffers(int frames)
@@ -26,55 +56,230 @@ struct StereoBuffers {
     float* out[2] = {outLeft.data(), outRight.data()};
 };
 
-void perFrame(benchmark::State& state, int frames) {
-    state.counters["per_frame"] = benchmark::Counter(
-        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+void finish(StereoBuffers& buffers) {
+    benchmark::DoNotOptimize(buffers.outLeft.data());
+    benchmark::DoNotOptimize(buffers.outRight.data());
+    benchmark::ClobberMemory();
 }
 
-void gateProcessing(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
+double beatsPerBlock(int frames) {
+    return frames * kTempo / (60.0 * kSampleRate);
+}
+
+std::unique_ptr<hosting::HostedPlugin> openPlugin(hosting::PluginModule& module,
+                                                  const Setting& setting, int frames) {
+    std::string error;
+    auto plugin = hosting::HostedPlugin::create(module, {}, &error);
+    if (!plugin) {
+        return nullptr;
+    }
+    plugin->open();
+    for (const auto& [index, value] : setting.parameters) {
+        plugin->setParameter(index, value);
+    }
+    plugin->prepareToPlay(kSampleRate, frames);
+    plugin->state().timeInfo.tempo = kTempo;
+    return plugin;
+}
+
+// A module's processReplacing on a playing transport that moves on by each
+// block, as a host's does.
+void moduleProcessing(benchmark::State& state, const std::string& path, const Setting& setting,
+                      int frames) {
+    std::string error;
+    auto module = hosting::PluginModule::load(path, &error);
+    if (!module) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto plugin = openPlugin(*module, setting, frames);
+    if (!plugin) {
+        state.SkipWithError("no instance");
+        return;
+    }
+    StereoBuffers buffers(frames);
+    for (auto _ : state) {
+        plugin->processReplacing(buffers.in, buffers.out, frames);
+        plugin->state().timeInfo.ppqPos += beatsPerBlock(frames);
+        finish(buffers);
+    }
+    plugin->close();
+}
+
+// The literal per-sample gate, with the setting's parameters read from the
+// module so both run the same values.
+void literalProcessing(benchmark::State& state, const Setting& setting, int frames) {
     std::string error;
     auto module = hosting::PluginModule::load(TARVOKIN_MODULE_PATH, &error);
     if (!module) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto plugin = hosting::HostedPlugin::create(*module, {}, &error);
-    plugin->open();
-    plugin->setParameter(35, 0.5f); // half-length gates: starts, closes and ramps all run
-    plugin->prepareToPlay(44100, frames);
-    StereoBuffers buffers(frames);
-    const double beatsPerBlock = frames * 120.0 / (60.0 * 44100.0);
-    for (auto _ : state) {
-        plugin->processReplacing(buffers.in, buffers.out, frames);
-        plugin->state().timeInfo.ppqPos += beatsPerBlock;
-        benchmark::DoNotOptimize(buffers.outLeft.data());
-        benchmark::ClobberMemory();
+    auto plugin = openPlugin(*module, setting, frames);
+    GateReferenceModel model;
+    for (int index = 0; index < 38; ++index) {
+        model.setParameter(index, plugin->getParameter(index));
     }
-    perFrame(state, frames);
+    model.resume(static_cast<float>(kSampleRate));
     plugin->close();
+    StereoBuffers buffers(frames);
+    VstTimeInfo time = hosting::defaultTimeInfo();
+    time.tempo = kTempo;
+    time.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying;
+    for (auto _ : state) {
+        model.process(&time, buffers.left.data(), buffers.right.data(), buffers.outLeft.data(),
+                      buffers.outRight.data(), frames);
+        time.ppqPos += beatsPerBlock(frames);
+        finish(buffers);
+    }
 }
 
-// The floor: both channels scaled by one gain, nothing else.
-void plainGain(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
+// The floor: both channels scaled by one gain, nothing else, in the vector
+// form the compiler gives it (the benchmark is built with -O3).
+void scaleStereo(const float* __restrict left, const float* __restrict right,
+                 float* __restrict outLeft, float* __restrict outRight, int frames, float gain) {
+    for (int i = 0; i < frames; ++i) {
+        outLeft[i] = left[i] * gain;
+        outRight[i] = right[i] * gain;
+    }
+}
+
+void bareGain(benchmark::State& state, int frames) {
     StereoBuffers buffers(frames);
     float gain = 0.5f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(gain);
-        for (int i = 0; i < frames; ++i) {
-            buffers.outLeft[i] = buffers.left[i] * gain;
-            buffers.outRight[i] = buffers.right[i] * gain;
-        }
-        benchmark::DoNotOptimize(buffers.outLeft.data());
-        benchmark::ClobberMemory();
+        scaleStereo(buffers.left.data(), buffers.right.data(), buffers.outLeft.data(),
+                    buffers.outRight.data(), frames, gain);
+        finish(buffers);
     }
-    perFrame(state, frames);
 }
 
-BENCHMARK(gateProcessing)->Arg(32)->Arg(512)->Arg(4096);
-BENCHMARK(plainGain)->Arg(32)->Arg(512)->Arg(4096);
+const char* beforeModule() {
+    const char* path = std::getenv("TARVOKIN_BENCH_BEFORE");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+// Benchmarks are named kind/setting/frames (the gain loop: gain/-/frames).
+void registerAll() {
+    const std::vector<int> tableSizes = {32, 512, 4096};
+    for (int frames : tableSizes) {
+        benchmark::RegisterBenchmark(("gain/-/" + std::to_string(frames)).c_str(),
+                                     [frames](benchmark::State& s) { bareGain(s, frames); });
+    }
+    for (const Setting& setting : settings()) {
+        for (int frames : tableSizes) {
+            const std::string suffix =
+                std::string("/") + setting.name + "/" + std::to_string(frames);
+            benchmark::RegisterBenchmark(("gate" + suffix).c_str(), [&setting, frames](auto& s) {
+                moduleProcessing(s, TARVOKIN_MODULE_PATH, setting, frames);
+            });
+            benchmark::RegisterBenchmark(("literal" + suffix).c_str(), [&setting, frames](auto& s) {
+                literalProcessing(s, setting, frames);
+            });
+        }
+    }
+    const char* before = beforeModule();
+    if (before == nullptr) {
+        return;
+    }
+    const std::vector<int> sweepSizes = {1,   2,   3,   7,    16,   32,   64,  100,
+                                         256, 512, 999, 1024, 2048, 4096, 8192};
+    for (const Setting& setting : settings()) {
+        for (int frames : sweepSizes) {
+            const std::string suffix =
+                std::string("/") + setting.name + "/" + std::to_string(frames);
+            if (std::find(tableSizes.begin(), tableSizes.end(), frames) == tableSizes.end()) {
+                benchmark::RegisterBenchmark(
+                    ("gate" + suffix).c_str(), [&setting, frames](auto& s) {
+                        moduleProcessing(s, TARVOKIN_MODULE_PATH, setting, frames);
+                    });
+            }
+            benchmark::RegisterBenchmark(("before" + suffix).c_str(),
+                                         [&setting, frames, before](auto& s) {
+                                             moduleProcessing(s, before, setting, frames);
+                                         });
+        }
+    }
+}
+
+// Keeps the fastest repetition of every benchmark, in ns per stereo frame,
+// and prints the ratios once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const double frames = std::stod(name.substr(name.rfind('/') + 1));
+            const double perFrame = run.GetAdjustedRealTime() / frames;
+            const auto found = fastest_.find(name);
+            fastest_[name] = found == fastest_.end() ? perFrame : std::min(found->second, perFrame);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nns per stereo frame, fastest repetition; ratios against the bare gain "
+                    "loop of the same block size\n");
+        std::printf("%-14s %6s %8s %8s %8s %10s %13s %11s\n", "setting", "frames", "gain", "gate",
+                    "literal", "gate/gain", "literal/gain", "gate/before");
+        for (const Setting& setting : settings()) {
+            for (int frames : sizes()) {
+                print(setting.name, frames);
+            }
+        }
+    }
+
+private:
+    std::vector<int> sizes() const {
+        std::vector<int> found;
+        for (const auto& [name, time] : fastest_) {
+            const int frames = std::stoi(name.substr(name.rfind('/') + 1));
+            if (name.rfind("gate/", 0) == 0 &&
+                std::find(found.begin(), found.end(), frames) == found.end()) {
+                found.push_back(frames);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    double time(const std::string& kind, const std::string& setting, int frames) const {
+        const auto found = fastest_.find(kind + "/" + setting + "/" + std::to_string(frames));
+        return found == fastest_.end() ? 0.0 : found->second;
+    }
+
+    void print(const std::string& setting, int frames) const {
+        const double gain = time("gain", "-", frames);
+        const double gate = time("gate", setting, frames);
+        const double literal = time("literal", setting, frames);
+        const double before = time("before", setting, frames);
+        if (gate == 0.0) {
+            return;
+        }
+        auto ratio = [](double a, double b) { return b > 0.0 && a > 0.0 ? a / b : 0.0; };
+        std::printf("%-14s %6d %8.3f %8.3f %8.3f %10.2f %13.2f %11.2f\n", setting.c_str(), frames,
+                    gain, gate, literal, ratio(gate, gain), ratio(literal, gain),
+                    ratio(gate, before));
+    }
+
+    std::map<std::string, double> fastest_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    registerAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,13 +1,12 @@
 // The tempo-synced gate: per block one time request and a copy of the block's
 // values, then per sample the step grid, the draws, the ramps and the gain.
+#include "engine/gate_run.h"
 #include "engine/note_table.h"
 #include "engine/relaxed.h"
 #include "engine/step_random.h"
-#include "engine/step_start_rule.h"
 #include "engine/tarvokin.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -66,16 +65,6 @@ double unitLevel(float value) {
     return std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), 0.0, 1.0);
 }
 
-// The number of the step the position lies in: truncation, as the grid has
-// always been computed, while the quotient fits 32 bits; below 0 and beyond
-// that range the floor, which continues the same grid.
-double stepNumber(double quotient) {
-    if (quotient >= 0.0 && quotient < 2147483648.0) {
-        return static_cast<double>(static_cast<std::int32_t>(quotient));
-    }
-    return std::floor(quotient);
-}
-
 // The pattern step of an absolute step number: 0 to stepCount - 1 for every
 // step number, negative ones included, so the pattern runs on through beat 0.
 int patternStep(double number, int stepCount) {
@@ -85,47 +74,6 @@ int patternStep(double number, int stepCount) {
     }
     return step >= 0.0 && step < stepCount ? static_cast<int>(step) : 0;
 }
-
-// A sample as written to the host: nothing that is not finite and no
-// subnormal (both would stall or poison what follows); those become 0.
-float audible(double sample) {
-    const float rounded = static_cast<float>(sample);
-    const float magnitude = std::fabs(rounded);
-    return magnitude >= FLT_MIN && magnitude <= FLT_MAX ? rounded : 0.0f;
-}
-
-// The gate's running values, kept in registers for the block and written
-// back once at its end.
-struct GateRun {
-    double gain;
-    double rampIncrement;
-    double rampTarget;
-    double stepLevel;
-    bool stepLegato;
-
-    // A linear ramp from the current gain to level over declickTime seconds,
-    // or the whole jump on the next sample without declick.
-    void startRamp(double level, double declickTime, double rampSampleRate) {
-        rampTarget = level;
-        rampIncrement =
-            declickTime > 0.0 ? (level - gain) / (rampSampleRate * declickTime) : level - gain;
-        if (rampIncrement == 0.0) {
-            gain = level; // a difference too small to ramp: no ramp runs
-        }
-    }
-
-    void advanceRamp() {
-        if (rampIncrement == 0.0) {
-            return;
-        }
-        gain += rampIncrement;
-        if ((rampIncrement > 0.0 && gain >= rampTarget) ||
-            (rampIncrement < 0.0 && gain <= rampTarget)) {
-            gain = rampTarget;
-            rampIncrement = 0.0;
-        }
-    }
-};
 
 bool hasChannels(float** buffers) {
     return buffers != nullptr && buffers[0] != nullptr && buffers[1] != nullptr;
@@ -139,11 +87,15 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     const BlockClock clock =
         blockClock(time, static_cast<double>(loadRelaxed(sampleRate)), rampRate, lastHostTempo);
 
-    const double offLevel = unitLevel(loadRelaxed(currentSet.gateOffLevel));
-    const int stepCount = std::clamp(loadRelaxed(currentSet.lastStep), 0, kNumSteps - 1) + 1;
-    const double outputLevel = unitLevel(loadRelaxed(currentSet.output));
     const double length = loadRelaxed(stepLength);
-    const double closePoint = unitLevel(loadRelaxed(currentSet.duration)) * length;
+    const GateBlockValues block{
+        clock.advance,
+        unitLevel(loadRelaxed(currentSet.gateOffLevel)),
+        std::clamp(loadRelaxed(currentSet.lastStep), 0, kNumSteps - 1) + 1,
+        unitLevel(loadRelaxed(currentSet.output)),
+        length,
+        unitLevel(loadRelaxed(currentSet.duration)) * length,
+    };
 
     if (sampleFrames <= 0 || !hasChannels(outputs)) {
         return;
@@ -155,52 +107,48 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
         return;
     }
 
-    GateRun run{gain, rampIncrement, rampTarget, stepLevel, stepLegato};
-    const float* in0 = inputs[0];
-    const float* in1 = inputs[1];
-    float* out0 = outputs[0];
-    float* out1 = outputs[1];
-    double position = clock.position;
-    StepStartRule starts = stepStarts; // kept in registers for the block
-    starts.beginBlock(clock.playing, position, length);
-
-    for (VstInt32 i = 0; i < sampleFrames; ++i) {
-        const double number = stepNumber(position / length);
-        const double phase = position - number * length;
-        if (starts.startsStep(number, phase, clock.advance)) {
-            const int step = patternStep(number, stepCount);
-            const int draw = StepRandom::draw();
-            const double threshold =
-                static_cast<double>(loadRelaxed(currentSet.probability[step])) * 32767.0;
-            const double level = draw <= threshold ? 1.0 : offLevel;
-            run.stepLevel = level;
-            if (level != run.rampTarget) {
-                run.startRamp(level, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
-            }
-            run.stepLegato = loadRelaxed(currentSet.legato[step]) != 0;
-        } else if (phase > closePoint && !starts.beforeStartedStep(number)) {
-            if (offLevel != run.stepLevel && !run.stepLegato && offLevel != run.rampTarget) {
-                run.startRamp(offLevel, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
-            }
-        }
-        run.advanceRamp();
-
-        // Both inputs are read before either output is written: the host may
-        // hand the same buffers for both.
-        const double left = in0[i];
-        const double right = in1[i];
-        out0[i] = audible((left * run.gain) * outputLevel);
-        out1[i] = audible((right * run.gain) * outputLevel);
-        position += clock.advance;
-    }
-    starts.endBlock(position);
-    stepStarts = starts;
+    GateRun run{gain, rampIncrement, rampTarget, stepLevel, stepLegato, stepStarts};
+    run.starts.beginBlock(clock.playing, clock.position, length);
+    const GateChannels io{inputs[0], inputs[1], outputs[0], outputs[1]};
+    run.starts.endBlock(processInRuns(run, block, clock.position, io, sampleFrames));
+    stepStarts = run.starts;
 
     storeRelaxed(gain, run.gain);
     storeRelaxed(rampIncrement, run.rampIncrement);
     storeRelaxed(rampTarget, run.rampTarget);
     storeRelaxed(stepLevel, run.stepLevel);
     storeRelaxed(stepLegato, run.stepLegato);
+}
+
+double Tarvokin::processSamples(GateRun& run, const GateBlockValues& block, double position,
+                                const GateChannels& io, int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+        stepTests(run, block, stepPlace(position, block.length));
+        run.advanceRamp();
+        run.write(io, i, block.outputLevel);
+        position += block.advance;
+    }
+    return position;
+}
+
+void Tarvokin::stepTests(GateRun& run, const GateBlockValues& block, StepPlace place) {
+    if (run.starts.startsStep(place.number, place.phase, block.advance)) {
+        const int step = patternStep(place.number, block.stepCount);
+        const int draw = StepRandom::draw();
+        const double threshold =
+            static_cast<double>(loadRelaxed(currentSet.probability[step])) * 32767.0;
+        const double level = draw <= threshold ? 1.0 : block.offLevel;
+        run.stepLevel = level;
+        if (level != run.rampTarget) {
+            run.startRamp(level, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
+        }
+        run.stepLegato = loadRelaxed(currentSet.legato[step]) != 0;
+    } else if (place.phase > block.closePoint && !run.starts.beforeStartedStep(place.number)) {
+        if (block.offLevel != run.stepLevel && !run.stepLegato &&
+            block.offLevel != run.rampTarget) {
+            run.startRamp(block.offLevel, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
+        }
+    }
 }
 
 void Tarvokin::resume() {

@@ -9,6 +9,11 @@
 #include <atomic>
 #include <cstdint>
 
+struct GateBlockValues;
+struct GateChannels;
+struct GateRun;
+struct StepPlace;
+
 class Tarvokin : public AudioEffectX {
 public:
     explicit Tarvokin(audioMasterCallback audioMaster);
@@ -59,6 +64,20 @@ private:
     TarvokinProgram* currentProgramRecord();
     // Writes the stored form of one host value into a program record and the current set.
     void storeParameter(ParameterBlock& record, VstInt32 index, float value);
+
+    // The gate over frames begin..end-1 of a block, sample by sample from the
+    // given position: the reference for every other way of running a block.
+    // Answers the position after the last of them.
+    double processSamples(GateRun& run, const GateBlockValues& block, double position,
+                          const GateChannels& io, int begin, int end);
+    // The same block in runs: positions in closed form, the step tests only
+    // where a start or a close can fall, the gain applied to whole runs. Its
+    // output is the per-sample loop's, bit for bit. Answers the position
+    // after the block's last sample.
+    double processInRuns(GateRun& run, const GateBlockValues& block, double position,
+                         const GateChannels& io, int frames);
+    // The start and close tests of one sample at the given place on the grid.
+    void stepTests(GateRun& run, const GateBlockValues& block, StepPlace place);
 
     TarvokinProgram* programs;
     // One version per program name: names are read and renamed from any

@@ -1,16 +1,20 @@
 # The gate through the built module: worked example, songs against the
-# reference model, randomized comparison, bad host input, hosts' positions.
+# reference model, randomized comparison, the block in runs against the
+# per-sample model, bad host input, hosts' positions.
 tk_gtest(gate_tests
          SOURCES ${CMAKE_CURRENT_LIST_DIR}/gate_harness.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_golden_test.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_random_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/gate_runs_test.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_bad_input_test.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_host_positions_test.cpp
          LIBS tk_hosting MODULE)
-# The effect object in-process, for its gate state and the step generator.
+# The effect object in-process, for its gate state and the step generator;
+# the gate's positions in closed form.
 tk_gtest(gate_inprocess_tests
          SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_test_support.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_inprocess_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/gate_position_stride_test.cpp
          LIBS tk_engine tk_host)
 # tarvokin render end to end: the built tool on files written here.
 if(NOT WIN32)

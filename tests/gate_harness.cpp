@@ -6,6 +6,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -79,11 +80,26 @@ GateOutput scenarioInput(const GateScenario& scenario) {
     GateOutput input;
     std::mt19937 random(scenario.signalSeed);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    static constexpr float kAwkward[] = {
+        INFINITY, -INFINITY, NAN,     FLT_TRUE_MIN, -1e-40f,
+        FLT_MIN,  -FLT_MIN,  FLT_MAX, -FLT_MAX,     1.1754942e-38f /*just below FLT_MIN*/,
+        -0.0f};
+    std::uniform_int_distribution<int> rare(0, 63);
+    std::uniform_int_distribution<int> pick(0, std::size(kAwkward) - 1);
+    auto sample = [&] {
+        if (scenario.signal == GateSignal::ones) {
+            return 1.0f;
+        }
+        const float value = noise(random);
+        if (scenario.signal == GateSignal::awkward && rare(random) == 0) {
+            return kAwkward[pick(random)];
+        }
+        return value;
+    };
     for (const GateBlock& block : scenario.blocks) {
         for (int i = 0; i < block.frames; ++i) {
-            const bool ones = scenario.signal == GateSignal::ones;
-            input.left.push_back(ones ? 1.0f : noise(random));
-            input.right.push_back(ones ? 1.0f : noise(random));
+            input.left.push_back(sample());
+            input.right.push_back(sample());
         }
     }
     return input;

@@ -26,7 +26,10 @@ struct GateBlock {
     bool inPlace = false;  // the host hands the output buffers as inputs too
 };
 
-enum class GateSignal { noise, ones };
+// noise: uniform in -1..1; ones: every sample 1; awkward: noise with, now and
+// then, a value the output guard must handle (infinities, NaN, subnormals,
+// the largest and smallest normal floats, -0).
+enum class GateSignal { noise, ones, awkward };
 
 struct GateScenario {
     std::array<float, kGateParams> values; // host values set after creation

@@ -3,18 +3,17 @@
 // legato, duration, mix, declick, transport stops and jumps, parameter and
 // sample-rate changes between blocks, in place and not. Bit for bit.
 #include "tests/gate_harness.h"
-
-#include <random>
+#include "tests/song_random.h"
 
 namespace {
 
-class SongGenerator {
+class SongGenerator : SongRandom {
 public:
-    explicit SongGenerator(std::uint32_t seed) : random_(seed) {}
+    explicit SongGenerator(std::uint32_t seed) : SongRandom(seed) {}
 
     GateScenario song() {
         GateScenario scenario;
-        scenario.signalSeed = static_cast<std::uint32_t>(random_());
+        scenario.signalSeed = next();
         for (int index = 0; index < kGateParams; ++index) {
             scenario.values[index] = parameterValue(index);
         }
@@ -54,16 +53,6 @@ public:
     }
 
 private:
-    bool chance(double p) { return between(0.0, 1.0) < p; }
-    double between(double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random_);
-    }
-    int integer(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random_);
-    }
-    int pick(std::initializer_list<int> values) {
-        return values.begin()[integer(0, static_cast<int>(values.size()) - 1)];
-    }
     double tempoValue() { return chance(0.05) ? 0.0 : between(20.0, 300.0); }
 
     // Host values within 0..1, with the ends and the switch points often.
@@ -82,8 +71,6 @@ private:
         }
         return static_cast<float>(between(0.0, 1.0));
     }
-
-    std::mt19937 random_;
 };
 
 TEST(GateRandomized, SongsMatchTheModelBitForBit) {

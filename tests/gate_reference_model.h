@@ -1,7 +1,10 @@
 // A plain model of the gate, written straight from its description, against
-// which the plug-in's output is compared bit for bit. It covers positions of 0
-// and above whose step numbers fit 32 bits, and parameters within 0..1.
-// Parameters are kept as the host values it was given, converted where used.
+// which the plug-in's output is compared bit for bit: one sample after the
+// other, the position summed serially. Step numbers are truncated while they
+// fit 32 bits; below 0 and beyond that the floor continues the grid, and the
+// pattern step is taken modulo the step count for any of them. It covers
+// parameters within 0..1, kept as the host values it was given, converted
+// where used.
 //
 // Step starts: while the transport plays on, every step starts exactly once.
 // A block continues the previous one when both play on the same step length
@@ -127,7 +130,10 @@ struct GateReferenceModel {
             anyPreviousSample = false;
         }
         for (int i = 0; i < frames; ++i) {
-            const std::int32_t stepNumber = static_cast<std::int32_t>(position / stepLength);
+            const double quotient = position / stepLength;
+            const double stepNumber = quotient >= 0.0 && quotient < 2147483648.0
+                                          ? static_cast<double>(static_cast<std::int32_t>(quotient))
+                                          : std::floor(quotient);
             const double phase = position - stepNumber * stepLength;
             bool startsHere = phase < advance;
             bool beforeStarted = false;
@@ -138,12 +144,16 @@ struct GateReferenceModel {
                 beforeStarted = anyStarted && stepNumber < lastStarted;
             }
             anyPreviousSample = true;
-            previousSampleStep = stepNumber;
+            previousSampleStep = static_cast<std::int64_t>(stepNumber);
             if (startsHere) {
                 anyStarted = true;
-                lastStarted = stepNumber;
-                starts.push_back({samplesDone + i, stepNumber});
-                const int step = stepNumber % stepCount;
+                lastStarted = static_cast<std::int64_t>(stepNumber);
+                starts.push_back({samplesDone + i, lastStarted});
+                double patternStep = std::fmod(stepNumber, stepCount);
+                if (patternStep < 0.0) {
+                    patternStep += stepCount;
+                }
+                const int step = static_cast<int>(patternStep);
                 const int r = draw();
                 const double level = r <= hostValue[step] * 32767.0 ? 1.0 : offLevel;
                 stepLevel = level;
