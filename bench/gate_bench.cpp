@@ -215,7 +215,7 @@ public:
             }
             const std::string name = run.benchmark_name();
             const double frames = std::stod(name.substr(name.rfind('/') + 1));
-            const double perFrame = run.GetAdjustedRealTime() / frames;
+            const double perFrame = run.GetAdjustedCPUTime() / frames;
             const auto found = fastest_.find(name);
             fastest_[name] = found == fastest_.end() ? perFrame : std::min(found->second, perFrame);
         }

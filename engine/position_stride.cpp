@@ -1,7 +1,7 @@
 #include "engine/position_stride.h"
 
+#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -10,6 +10,8 @@ namespace {
 // would reach the subnormal range.
 constexpr double kSmallestStridePosition = 0x1p-960;
 constexpr double kLargestStridePosition = 0x1p1000;
+// Stretches are at most this long, so counting whole units cannot overflow.
+constexpr int kLongestStride = 4096;
 
 // The power of two 2^e at the top of the binade [2^(e-1), 2^e) of a positive
 // normal double.
@@ -39,21 +41,23 @@ PositionStride positionStride(double position, double advance, int maxCount) {
     if (!(units >= 0.0 && units < 0x1p51)) {
         return none; // no advance, or one this large, that leaves the binade at once
     }
-    const double whole = std::floor(units);
-    const double fraction = units - whole;
+    const auto whole = static_cast<std::uint64_t>(units); // the floor: units >= 0
+    const double fraction = units - static_cast<double>(whole);
     if (fraction == 0.5) {
         return none; // a tie: rounds to the even neighbour, which alternates
     }
-    const auto stepUnits = static_cast<std::uint64_t>(fraction < 0.5 ? whole : whole + 1.0);
+    const std::uint64_t stepUnits = fraction < 0.5 ? whole : whole + 1;
     if (stepUnits == 0) {
-        return {position, 0.0, maxCount}; // every sum rounds back to the position
+        return {position, 0.0, std::min(maxCount, kLongestStride)}; // every sum rounds back
     }
+    const double step = static_cast<double>(stepUnits) * (top * 0x1p-53);
     // From a position of the binade, a sum lands on position + step exactly
     // as long as that is at most the binade's top: so for as many steps as
     // fit, counted in whole units, into the room left below the top.
     const auto roomUnits = static_cast<std::uint64_t>((top - position) * toUnits);
-    const std::uint64_t fitting = roomUnits / stepUnits;
+    const int longest = std::min(maxCount, kLongestStride);
+    const auto wanted = static_cast<std::uint64_t>(longest); // wanted * stepUnits < 2^63
     const int count =
-        fitting < static_cast<std::uint64_t>(maxCount) ? static_cast<int>(fitting) : maxCount;
-    return {position, static_cast<double>(stepUnits) / toUnits, count};
+        wanted * stepUnits <= roomUnits ? longest : static_cast<int>(roomUnits / stepUnits);
+    return {position, step, count};
 }

@@ -15,9 +15,10 @@ struct PositionStride {
     double at(int j) const { return base + j * step; }
 };
 
-// The longest stretch from position, at most maxCount samples, whose
-// positions are base + j * step. A count of 0 where that cannot be shown: a
-// position that is not positive and normal enough, an advance that leaves
-// the binade at once, or one that rounds to a tie (the result then depends
-// on the position's last bit); such samples are summed one by one.
+// The longest stretch from position, at most maxCount samples (and at most
+// 4096), whose positions are base + j * step. A count of 0 where that cannot
+// be shown: a position that is not positive and normal enough, an advance
+// that leaves the binade at once, or one that rounds to a tie (the result
+// then depends on the position's last bit); such samples are summed one by
+// one.
 PositionStride positionStride(double position, double advance, int maxCount);

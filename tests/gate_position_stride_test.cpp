@@ -56,6 +56,7 @@ TEST(PositionStride, CoversWholeBlocksAwayFromPowersOfTwo) {
     for (double position : {100.3, 3.0, 1000.0, 5000.5, 3000000.25, 4294967000.0}) {
         SCOPED_TRACE(position);
         EXPECT_EQ(positionStride(position, advance, 4096).count, 4096);
+        EXPECT_EQ(positionStride(position, advance, 8192).count, 4096); // the longest stretch
         EXPECT_TRUE(matchesSerialSums(position, advance, 4096));
     }
 }

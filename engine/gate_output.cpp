@@ -1,0 +1,196 @@
+// The output of a run at one gain, in vector form. Which form depends on the
+// factors: a gain or level of 0 leaves 0 after the guard (0, or NaN from an
+// infinite input, both written as 0); with a factor of exactly 1 the double
+// product of two singles is exact, so rounding it to single precision gives
+// the bits of the single-precision product; otherwise the products are taken
+// in double precision as the per-sample loop takes them.
+//
+// On x86 the same code is also built for AVX2's wider vectors and chosen when
+// the processor has them: the operations and their order are the same (no
+// fused multiply-add in either), so are the bits.
+#include "engine/gate_output.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TK_WIDE_VECTORS 1
+#else
+#define TK_WIDE_VECTORS 0
+#endif
+
+// The vector helpers below are internal and always inlined: no call passes
+// a vector, so the AVX calling convention never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// Eight samples of one channel, and their bits; with the baseline instruction
+// set the compiler splits each operation in two.
+using Floats = float __attribute__((vector_size(32)));
+using FloatBits = std::int32_t __attribute__((vector_size(32)));
+using FourFloats = float __attribute__((vector_size(16)));
+using FourDoubles = double __attribute__((vector_size(32)));
+
+constexpr int kWidth = 8;
+
+[[gnu::always_inline]] inline Floats load(const float* from) {
+    Floats v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void store(float* to, Floats v) {
+    std::memcpy(to, &v, sizeof v);
+}
+
+// audible() on eight samples at once.
+[[gnu::always_inline]] inline Floats audibleEight(Floats v) {
+    const auto bits = std::bit_cast<FloatBits>(v);
+    const auto magnitude = std::bit_cast<Floats>(bits & 0x7FFFFFFF);
+    return std::bit_cast<Floats>(bits & ((magnitude >= FLT_MIN) & (magnitude <= FLT_MAX)));
+}
+
+// The sample maps, on one sample and on eight, inlined into whichever build
+// of the loop uses them.
+struct SingleProduct {
+    float factor;
+    [[gnu::always_inline]] float operator()(float x) const { return audible(x * factor); }
+    [[gnu::always_inline]] Floats operator()(Floats x) const { return audibleEight(x * factor); }
+};
+
+[[gnu::always_inline]] inline FourDoubles loadDoubles(const double* from) {
+    FourDoubles v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// (x × gain) × outputLevel in double precision, rounded to single, for eight
+// samples. The widening is spelled element by element: the compiler turns
+// that, not a vector conversion, into one instruction per four samples.
+[[gnu::always_inline]] inline Floats products(Floats x, FourDoubles lowGain, FourDoubles highGain,
+                                              double outputLevel) {
+    const FourDoubles low{x[0], x[1], x[2], x[3]};
+    const FourDoubles high{x[4], x[5], x[6], x[7]};
+    const auto lowProducts = __builtin_convertvector((low * lowGain) * outputLevel, FourFloats);
+    const auto highProducts = __builtin_convertvector((high * highGain) * outputLevel, FourFloats);
+    return __builtin_shufflevector(lowProducts, highProducts, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+float audibleProduct(float x, double gain, double outputLevel) {
+    return audible((static_cast<double>(x) * gain) * outputLevel);
+}
+
+struct DoubleProducts {
+    double gain;
+    double outputLevel;
+    [[gnu::always_inline]] float operator()(float x) const {
+        return audibleProduct(x, gain, outputLevel);
+    }
+    [[gnu::always_inline]] Floats operator()(Floats x) const {
+        const FourDoubles gains = gain - FourDoubles{};
+        return audibleEight(products(x, gains, gains, outputLevel));
+    }
+};
+
+// Writes frames from..to-1 with each sample mapped by sample, eight frames
+// at a time whose inputs are all read before any of their outputs is
+// written, so buffers shared between channels or between inputs and outputs
+// give what the per-sample loop gives.
+template <typename Map>
+[[gnu::always_inline]] inline void writeMapped(const GateChannels& io, int from, int to,
+                                               Map sample) {
+    int i = from;
+    for (; i + kWidth <= to; i += kWidth) {
+        const Floats left = load(io.in0 + i);
+        const Floats right = load(io.in1 + i);
+        store(io.out0 + i, sample(left));
+        store(io.out1 + i, sample(right));
+    }
+    for (; i < to; ++i) {
+        const float left = io.in0[i];
+        const float right = io.in1[i];
+        io.out0[i] = sample(left);
+        io.out1[i] = sample(right);
+    }
+}
+
+// Frames from..to-1, frame from + k at gains[k].
+[[gnu::always_inline]] inline void writeGainsHere(const GateChannels& io, int from, int to,
+                                                  const double* gains, double outputLevel) {
+    int i = from;
+    for (; i + kWidth <= to; i += kWidth) {
+        const Floats left = load(io.in0 + i);
+        const Floats right = load(io.in1 + i);
+        const FourDoubles low = loadDoubles(gains + (i - from));
+        const FourDoubles high = loadDoubles(gains + (i - from) + 4);
+        store(io.out0 + i, audibleEight(products(left, low, high, outputLevel)));
+        store(io.out1 + i, audibleEight(products(right, low, high, outputLevel)));
+    }
+    for (; i < to; ++i) {
+        const float left = io.in0[i];
+        const float right = io.in1[i];
+        io.out0[i] = audibleProduct(left, gains[i - from], outputLevel);
+        io.out1[i] = audibleProduct(right, gains[i - from], outputLevel);
+    }
+}
+
+bool isSingle(double value) {
+    return static_cast<double>(static_cast<float>(value)) == value;
+}
+
+[[gnu::always_inline]] inline void writeSteadyHere(const GateChannels& io, int from, int to,
+                                                   double gain, double outputLevel) {
+    if (gain == 0.0 || outputLevel == 0.0) {
+        std::fill(io.out0 + from, io.out0 + to, 0.0f);
+        std::fill(io.out1 + from, io.out1 + to, 0.0f);
+    } else if ((gain == 1.0 && isSingle(outputLevel)) || (outputLevel == 1.0 && isSingle(gain))) {
+        const float factor = static_cast<float>(gain * outputLevel);
+        writeMapped(io, from, to, SingleProduct{factor});
+    } else {
+        writeMapped(io, from, to, DoubleProducts{gain, outputLevel});
+    }
+}
+
+#if TK_WIDE_VECTORS
+[[gnu::target("avx2")]] void writeSteadyWide(const GateChannels& io, int from, int to, double gain,
+                                             double outputLevel) {
+    writeSteadyHere(io, from, to, gain, outputLevel);
+}
+
+[[gnu::target("avx2")]] void writeGainsWide(const GateChannels& io, int from, int to,
+                                            const double* gains, double outputLevel) {
+    writeGainsHere(io, from, to, gains, outputLevel);
+}
+
+// Asked once when the module loads, never on the audio thread.
+const bool kWideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+} // namespace
+
+void writeSteady(const GateChannels& io, int from, int to, double gain, double outputLevel) {
+#if TK_WIDE_VECTORS
+    if (kWideVectors) {
+        writeSteadyWide(io, from, to, gain, outputLevel);
+        return;
+    }
+#endif
+    writeSteadyHere(io, from, to, gain, outputLevel);
+}
+
+void writeGains(const GateChannels& io, int from, int to, const double* gains, double outputLevel) {
+#if TK_WIDE_VECTORS
+    if (kWideVectors) {
+        writeGainsWide(io, from, to, gains, outputLevel);
+        return;
+    }
+#endif
+    writeGainsHere(io, from, to, gains, outputLevel);
+}

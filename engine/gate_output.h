@@ -1,0 +1,12 @@
+// The gate's output over a run of frames, at one gain or at a gain per frame.
+#pragma once
+
+#include "engine/gate_run.h"
+
+// Frames from..to-1 of both channels: (input × gain) × output level through
+// the output guard, bit for bit as GateRun::write gives them one by one, also
+// when channels share buffers.
+void writeSteady(const GateChannels& io, int from, int to, double gain, double outputLevel);
+
+// The same with frame from + k at gains[k] (a ramp's gains).
+void writeGains(const GateChannels& io, int from, int to, const double* gains, double outputLevel);
