@@ -19,6 +19,10 @@ constexpr VstInt32 kTimeFilter = kVstPpqPosValid | kVstTempoValid;
 // position this far out is taken as no position at all.
 constexpr double kMaxSongBeats = 4294967296.0;
 
+// Blocks this short gain nothing from running in runs: setting runs up costs
+// more than the per-sample loop spends on their few samples.
+constexpr VstInt32 kShortestRunBlock = 8;
+
 // Where the block starts and how far each sample moves, in beats, and whether
 // the position is the playing transport's.
 struct BlockClock {
@@ -81,7 +85,9 @@ bool hasChannels(float** buffers) {
 
 } // namespace
 
-void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+// Flattened, so that short blocks run the per-sample loop inline.
+[[gnu::flatten]] void Tarvokin::processReplacing(float** inputs, float** outputs,
+                                                 VstInt32 sampleFrames) {
     const VstTimeInfo* time = getTimeInfo(kTimeFilter);
     const double rampRate = loadRelaxed(rampSampleRate);
     const BlockClock clock =
@@ -110,7 +116,10 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     GateRun run{gain, rampIncrement, rampTarget, stepLevel, stepLegato, stepStarts};
     run.starts.beginBlock(clock.playing, clock.position, length);
     const GateChannels io{inputs[0], inputs[1], outputs[0], outputs[1]};
-    run.starts.endBlock(processInRuns(run, block, clock.position, io, sampleFrames));
+    const double end = sampleFrames < kShortestRunBlock
+                           ? processSamples(run, block, clock.position, io, 0, sampleFrames)
+                           : processInRuns(run, block, clock.position, io, sampleFrames);
+    run.starts.endBlock(end);
     stepStarts = run.starts;
 
     storeRelaxed(gain, run.gain);
@@ -120,14 +129,19 @@ void Tarvokin::processReplacing(float** inputs, float** outputs, VstInt32 sample
     storeRelaxed(stepLegato, run.stepLegato);
 }
 
-double Tarvokin::processSamples(GateRun& run, const GateBlockValues& block, double position,
-                                const GateChannels& io, int begin, int end) {
+// Flattened: the step tests and the ramp are inlined into the loop, which
+// keeps the running values in registers.
+[[gnu::flatten]] double Tarvokin::processSamples(GateRun& run, GateBlockValues block,
+                                                 double position, GateChannels io, int begin,
+                                                 int end) {
+    GateRun local = run; // not behind the caller's reference inside the loop
     for (int i = begin; i < end; ++i) {
-        stepTests(run, block, stepPlace(position, block.length));
-        run.advanceRamp();
-        run.write(io, i, block.outputLevel);
+        stepTests(local, block, stepPlace(position, block.length));
+        local.advanceRamp();
+        local.write(io, i, block.outputLevel);
         position += block.advance;
     }
+    run = local;
     return position;
 }
 

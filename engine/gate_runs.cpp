@@ -99,10 +99,6 @@ void writeRun(GateRun& run, const GateChannels& io, int from, int to, double out
     }
 }
 
-// Blocks this short gain nothing from runs: setting them up costs more than
-// the per-sample loop spends on their few samples.
-constexpr int kShortestRunBlock = 8;
-
 } // namespace
 
 double Tarvokin::processInRuns(GateRun& run, const GateBlockValues& block, double position,
@@ -110,7 +106,7 @@ double Tarvokin::processInRuns(GateRun& run, const GateBlockValues& block, doubl
     const bool gridUsable = block.advance > 0.0 && std::isfinite(block.advance) &&
                             block.length > 0.0 && std::isfinite(block.length) &&
                             std::isfinite(block.closePoint);
-    if (!gridUsable || frames < kShortestRunBlock) {
+    if (!gridUsable) {
         return processSamples(run, block, position, io, 0, frames);
     }
     const double samplesPerBeat = 1.0 / block.advance; // for estimates only

@@ -68,8 +68,8 @@ private:
     // The gate over frames begin..end-1 of a block, sample by sample from the
     // given position: the reference for every other way of running a block.
     // Answers the position after the last of them.
-    double processSamples(GateRun& run, const GateBlockValues& block, double position,
-                          const GateChannels& io, int begin, int end);
+    double processSamples(GateRun& run, GateBlockValues block, double position, GateChannels io,
+                          int begin, int end);
     // The same block in runs: positions in closed form, the step tests only
     // where a start or a close can fall, the gain applied to whole runs. Its
     // output is the per-sample loop's, bit for bit. Answers the position
