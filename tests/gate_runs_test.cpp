@@ -1,12 +1,13 @@
 // The gate processes a block in runs (positions in closed form, step tests
 // only near a start or a close, whole runs at one gain); its output must be
-// the per-sample loop's, bit for bit. Randomised songs against the reference
-// model over what moves those runs: positions anywhere in hours of song and
-// up to 2^32 beats, across power-of-two boundaries of the position, host
-// positions rounded to a grid and jittered, tempo changes, relocations and
-// stops, every note value, declick on and off, levels of 0, 1 and others,
-// legato, blocks of 1 to 8192 frames, in place and not, and input that the
-// output guard must clean.
+// the per-sample loop's, bit for bit, step-start rule included. Randomised
+// songs against the reference model over what moves those runs: positions
+// anywhere in hours of song and up to 2^32 beats, across power-of-two
+// boundaries of the position, the hosting transport's positions rounded to a
+// grid and jittered, tempo changes, relocations and stops, every note value,
+// declick on and off, levels of 0, 1 and others, legato, blocks of 1 to 8192
+// frames, in place and not, and input that the output guard must clean.
+#include "hosting/transport.h"
 #include "tests/gate_harness.h"
 #include "tests/song_random.h"
 
@@ -33,24 +34,33 @@ public:
             scenario.values[index] = parameterValue(index);
         }
         scenario.sampleRate = pick({22050, 44100, 48000, 88200, 96000, 192000});
-        double tempo = tempoValue();
-        const double grid = chance(0.4) ? pick({960, 1920, 3840}) : 0.0;
-        const double jitter = grid > 0.0 && chance(0.5) ? between(0.0, 3.0) : 0.0; // in samples
-        double beat = startBeat(tempo, scenario.sampleRate);
+        // The host's transport: exact positions, or rounded to a grid of
+        // 1/960 to 1/3840 beat, half of those also jittered.
+        hosting::Transport transport;
+        transport.sampleRate = scenario.sampleRate;
+        transport.tempo = tempoValue();
+        transport.startBeat = startBeat(transport.tempo, scenario.sampleRate);
+        transport.positionGrid = chance(0.4) ? pick({960, 1920, 3840}) : 0;
+        transport.positionJitter =
+            transport.positionGrid != 0 && chance(0.5) ? between(0.0, 3.0) : 0.0;
+        transport.jitterSeed = next();
+        std::int64_t frame = 0; // since the transport's start beat
         const int blocks = integer(1, 10);
         const int usualSize = blockSize();
         for (int b = 0; b < blocks; ++b) {
+            if (chance(0.1)) { // a tempo change: the song plays on from here
+                transport.startBeat = hosting::beatAt(transport, frame);
+                transport.tempo = tempoValue();
+                frame = 0;
+            }
+            if (chance(0.06)) { // a relocation or a loop
+                transport.startBeat = startBeat(transport.tempo, scenario.sampleRate);
+                frame = 0;
+            }
             GateBlock block;
             block.frames = chance(0.7) ? usualSize : blockSize();
-            if (chance(0.1)) {
-                tempo = tempoValue();
-            }
-            if (chance(0.06)) {
-                beat = startBeat(tempo, scenario.sampleRate); // a relocation or a loop
-            }
-            const double advance = tempo / (60.0 * scenario.sampleRate);
-            block.tempo = tempo;
-            block.ppqPos = hostPosition(beat, grid, jitter * advance);
+            block.tempo = transport.tempo;
+            block.ppqPos = hosting::timeInfoAt(transport, frame).ppqPos;
             block.playing = !chance(0.05);
             block.inPlace = chance(0.5);
             if (chance(0.1)) {
@@ -58,7 +68,7 @@ public:
                 block.parameters.emplace_back(index, parameterValue(index));
             }
             scenario.blocks.push_back(block);
-            beat += block.frames * advance;
+            frame += block.frames;
         }
         return scenario;
     }
@@ -91,15 +101,6 @@ private:
         default:
             return between(0.0, 8.0);
         }
-    }
-
-    // The position a host reports: exact, or rounded to 1/grid beat and
-    // moved by up to jitter beats either way.
-    double hostPosition(double beat, double grid, double jitter) {
-        if (grid == 0.0) {
-            return beat;
-        }
-        return std::round(beat * grid) / grid + between(-jitter, jitter);
     }
 
     // Host values within 0..1, with 0 and 1 often.
