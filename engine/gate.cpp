@@ -113,20 +113,30 @@ bool hasChannels(float** buffers) {
         return;
     }
 
-    GateRun run{gain, rampIncrement, rampTarget, stepLevel, stepLegato, stepStarts};
-    run.starts.beginBlock(clock.playing, clock.position, length);
     const GateChannels io{inputs[0], inputs[1], outputs[0], outputs[1]};
-    const double end = sampleFrames < kShortestRunBlock
-                           ? processSamples(run, block, clock.position, io, 0, sampleFrames)
-                           : processInRuns(run, block, clock.position, io, sampleFrames);
-    run.starts.endBlock(end);
-    stepStarts = run.starts;
-
-    storeRelaxed(gain, run.gain);
-    storeRelaxed(rampIncrement, run.rampIncrement);
-    storeRelaxed(rampTarget, run.rampTarget);
-    storeRelaxed(stepLevel, run.stepLevel);
-    storeRelaxed(stepLegato, run.stepLegato);
+    auto begin = [&] {
+        GateRun run{gain, rampIncrement, rampTarget, stepLevel, stepLegato, stepStarts};
+        run.starts.beginBlock(clock.playing, clock.position, length);
+        return run;
+    };
+    auto finish = [this](GateRun& run, double end) {
+        run.starts.endBlock(end);
+        stepStarts = run.starts;
+        storeRelaxed(gain, run.gain);
+        storeRelaxed(rampIncrement, run.rampIncrement);
+        storeRelaxed(rampTarget, run.rampTarget);
+        storeRelaxed(stepLevel, run.stepLevel);
+        storeRelaxed(stepLegato, run.stepLegato);
+    };
+    // Each branch has its own copy of the running values: the short one
+    // never hands it out, so it stays in registers.
+    if (sampleFrames < kShortestRunBlock) {
+        GateRun run = begin();
+        finish(run, processSamples(run, block, clock.position, io, 0, sampleFrames));
+    } else {
+        GateRun run = begin();
+        finish(run, processInRuns(run, block, clock.position, io, sampleFrames));
+    }
 }
 
 // Flattened: the step tests and the ramp are inlined into the loop, which
