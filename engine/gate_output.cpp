@@ -5,9 +5,10 @@
 // the bits of the single-precision product; otherwise the products are taken
 // in double precision as the per-sample loop takes them.
 //
-// On x86 the same code is also built for AVX2's wider vectors and chosen when
-// the processor has them: the operations and their order are the same (no
-// fused multiply-add in either), so are the bits.
+// Vectors of eight samples are built for AVX2 (on x86, chosen when the
+// processor has it); elsewhere the same maps run sample by sample. The
+// operations and their order are the same (no fused multiply-add in either),
+// so are the bits.
 #include "engine/gate_output.h"
 
 #include <algorithm>
@@ -28,8 +29,7 @@
 
 namespace {
 
-// Eight samples of one channel, and their bits; with the baseline instruction
-// set the compiler splits each operation in two.
+// Eight samples of one channel, and their bits.
 using Floats = float __attribute__((vector_size(32)));
 using FloatBits = std::int32_t __attribute__((vector_size(32)));
 using FourFloats = float __attribute__((vector_size(16)));
@@ -62,23 +62,29 @@ struct SingleProduct {
     [[gnu::always_inline]] Floats operator()(Floats x) const { return audibleEight(x * factor); }
 };
 
-[[gnu::always_inline]] inline FourDoubles loadDoubles(const double* from) {
-    FourDoubles v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
+// The gains of eight frames in double precision, as two halves of four.
+struct Gains {
+    FourDoubles low;
+    FourDoubles high;
+    static Gains load(const double* from) {
+        Gains gains;
+        std::memcpy(&gains.low, from, sizeof gains.low);
+        std::memcpy(&gains.high, from + 4, sizeof gains.high);
+        return gains;
+    }
+    static Gains all(double gain) { return {gain - FourDoubles{}, gain - FourDoubles{}}; }
 
-// (x × gain) × outputLevel in double precision, rounded to single, for eight
-// samples. The widening is spelled element by element: the compiler turns
-// that, not a vector conversion, into one instruction per four samples.
-[[gnu::always_inline]] inline Floats products(Floats x, FourDoubles lowGain, FourDoubles highGain,
-                                              double outputLevel) {
-    const FourDoubles low{x[0], x[1], x[2], x[3]};
-    const FourDoubles high{x[4], x[5], x[6], x[7]};
-    const auto lowProducts = __builtin_convertvector((low * lowGain) * outputLevel, FourFloats);
-    const auto highProducts = __builtin_convertvector((high * highGain) * outputLevel, FourFloats);
-    return __builtin_shufflevector(lowProducts, highProducts, 0, 1, 2, 3, 4, 5, 6, 7);
-}
+    // (x × gain) × outputLevel in double precision, rounded to single. The
+    // widening is spelled element by element: the compiler turns that, not a
+    // vector conversion, into one instruction per four samples.
+    [[gnu::always_inline]] Floats products(Floats x, double outputLevel) const {
+        const FourDoubles lowX{x[0], x[1], x[2], x[3]};
+        const FourDoubles highX{x[4], x[5], x[6], x[7]};
+        const auto lowProducts = __builtin_convertvector((lowX * low) * outputLevel, FourFloats);
+        const auto highProducts = __builtin_convertvector((highX * high) * outputLevel, FourFloats);
+        return __builtin_shufflevector(lowProducts, highProducts, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+};
 
 float audibleProduct(float x, double gain, double outputLevel) {
     return audible((static_cast<double>(x) * gain) * outputLevel);
@@ -91,8 +97,7 @@ struct DoubleProducts {
         return audibleProduct(x, gain, outputLevel);
     }
     [[gnu::always_inline]] Floats operator()(Floats x) const {
-        const FourDoubles gains = gain - FourDoubles{};
-        return audibleEight(products(x, gains, gains, outputLevel));
+        return audibleEight(Gains::all(gain).products(x, outputLevel));
     }
 };
 
@@ -100,11 +105,11 @@ struct DoubleProducts {
 // at a time whose inputs are all read before any of their outputs is
 // written, so buffers shared between channels or between inputs and outputs
 // give what the per-sample loop gives.
-template <typename Map>
+template <bool kVectors, typename Map>
 [[gnu::always_inline]] inline void writeMapped(const GateChannels& io, int from, int to,
                                                Map sample) {
     int i = from;
-    for (; i + kWidth <= to; i += kWidth) {
+    for (; kVectors && i + kWidth <= to; i += kWidth) {
         const Floats left = load(io.in0 + i);
         const Floats right = load(io.in1 + i);
         store(io.out0 + i, sample(left));
@@ -119,16 +124,16 @@ template <typename Map>
 }
 
 // Frames from..to-1, frame from + k at gains[k].
+template <bool kVectors>
 [[gnu::always_inline]] inline void writeGainsHere(const GateChannels& io, int from, int to,
                                                   const double* gains, double outputLevel) {
     int i = from;
-    for (; i + kWidth <= to; i += kWidth) {
+    for (; kVectors && i + kWidth <= to; i += kWidth) {
         const Floats left = load(io.in0 + i);
         const Floats right = load(io.in1 + i);
-        const FourDoubles low = loadDoubles(gains + (i - from));
-        const FourDoubles high = loadDoubles(gains + (i - from) + 4);
-        store(io.out0 + i, audibleEight(products(left, low, high, outputLevel)));
-        store(io.out1 + i, audibleEight(products(right, low, high, outputLevel)));
+        const auto eight = Gains::load(gains + (i - from));
+        store(io.out0 + i, audibleEight(eight.products(left, outputLevel)));
+        store(io.out1 + i, audibleEight(eight.products(right, outputLevel)));
     }
     for (; i < to; ++i) {
         const float left = io.in0[i];
@@ -142,6 +147,7 @@ bool isSingle(double value) {
     return static_cast<double>(static_cast<float>(value)) == value;
 }
 
+template <bool kVectors>
 [[gnu::always_inline]] inline void writeSteadyHere(const GateChannels& io, int from, int to,
                                                    double gain, double outputLevel) {
     if (gain == 0.0 || outputLevel == 0.0) {
@@ -149,25 +155,25 @@ bool isSingle(double value) {
         std::fill(io.out1 + from, io.out1 + to, 0.0f);
     } else if ((gain == 1.0 && isSingle(outputLevel)) || (outputLevel == 1.0 && isSingle(gain))) {
         const float factor = static_cast<float>(gain * outputLevel);
-        writeMapped(io, from, to, SingleProduct{factor});
+        writeMapped<kVectors>(io, from, to, SingleProduct{factor});
     } else {
-        writeMapped(io, from, to, DoubleProducts{gain, outputLevel});
+        writeMapped<kVectors>(io, from, to, DoubleProducts{gain, outputLevel});
     }
 }
 
 #if TK_WIDE_VECTORS
-[[gnu::target("avx2")]] void writeSteadyWide(const GateChannels& io, int from, int to, double gain,
+[[gnu::target("avx2")]] void writeSteadyAvx2(const GateChannels& io, int from, int to, double gain,
                                              double outputLevel) {
-    writeSteadyHere(io, from, to, gain, outputLevel);
+    writeSteadyHere<true>(io, from, to, gain, outputLevel);
 }
 
-[[gnu::target("avx2")]] void writeGainsWide(const GateChannels& io, int from, int to,
+[[gnu::target("avx2")]] void writeGainsAvx2(const GateChannels& io, int from, int to,
                                             const double* gains, double outputLevel) {
-    writeGainsHere(io, from, to, gains, outputLevel);
+    writeGainsHere<true>(io, from, to, gains, outputLevel);
 }
 
 // Asked once when the module loads, never on the audio thread.
-const bool kWideVectors = [] {
+const bool kAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
@@ -175,22 +181,32 @@ const bool kWideVectors = [] {
 
 } // namespace
 
+void writeSteadyPortable(const GateChannels& io, int from, int to, double gain,
+                         double outputLevel) {
+    writeSteadyHere<false>(io, from, to, gain, outputLevel);
+}
+
+void writeGainsPortable(const GateChannels& io, int from, int to, const double* gains,
+                        double outputLevel) {
+    writeGainsHere<false>(io, from, to, gains, outputLevel);
+}
+
 void writeSteady(const GateChannels& io, int from, int to, double gain, double outputLevel) {
 #if TK_WIDE_VECTORS
-    if (kWideVectors) {
-        writeSteadyWide(io, from, to, gain, outputLevel);
+    if (kAvx2) {
+        writeSteadyAvx2(io, from, to, gain, outputLevel);
         return;
     }
 #endif
-    writeSteadyHere(io, from, to, gain, outputLevel);
+    writeSteadyHere<false>(io, from, to, gain, outputLevel);
 }
 
 void writeGains(const GateChannels& io, int from, int to, const double* gains, double outputLevel) {
 #if TK_WIDE_VECTORS
-    if (kWideVectors) {
-        writeGainsWide(io, from, to, gains, outputLevel);
+    if (kAvx2) {
+        writeGainsAvx2(io, from, to, gains, outputLevel);
         return;
     }
 #endif
-    writeGainsHere(io, from, to, gains, outputLevel);
+    writeGainsHere<false>(io, from, to, gains, outputLevel);
 }

@@ -10,3 +10,8 @@ void writeSteady(const GateChannels& io, int from, int to, double gain, double o
 
 // The same with frame from + k at gains[k] (a ramp's gains).
 void writeGains(const GateChannels& io, int from, int to, const double* gains, double outputLevel);
+
+// Both without vectors: what processors without AVX2 run, on every processor.
+void writeSteadyPortable(const GateChannels& io, int from, int to, double gain, double outputLevel);
+void writeGainsPortable(const GateChannels& io, int from, int to, const double* gains,
+                        double outputLevel);

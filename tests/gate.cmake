@@ -10,11 +10,12 @@ tk_gtest(gate_tests
                  ${CMAKE_CURRENT_LIST_DIR}/gate_host_positions_test.cpp
          LIBS tk_hosting MODULE)
 # The effect object in-process, for its gate state and the step generator;
-# the gate's positions in closed form.
+# the gate's positions in closed form and its run output.
 tk_gtest(gate_inprocess_tests
          SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_test_support.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_inprocess_test.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/gate_position_stride_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/gate_output_test.cpp
          LIBS tk_engine tk_host)
 # tarvokin render end to end: the built tool on files written here.
 if(NOT WIN32)
