@@ -86,11 +86,13 @@ void writeRun(GateRun& run, const GateChannels& io, int from, int to, double out
     int i = from;
     while (i < to && run.rampIncrement != 0.0) {
         double gains[kRampBatch];
+        GateRun ramp = run; // the serial sums in registers, not behind the reference
         int n = 0;
-        for (; n < kRampBatch && i + n < to && run.rampIncrement != 0.0; ++n) {
-            run.advanceRamp();
-            gains[n] = run.gain;
+        for (; n < kRampBatch && i + n < to && ramp.rampIncrement != 0.0; ++n) {
+            ramp.advanceRamp();
+            gains[n] = ramp.gain;
         }
+        run = ramp;
         writeGains(io, i, i + n, gains, outputLevel);
         i += n;
     }
