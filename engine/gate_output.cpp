@@ -12,7 +12,6 @@
 #include "engine/gate_output.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -23,8 +22,10 @@
 #define TK_WIDE_VECTORS 0
 #endif
 
-// The vector helpers below are internal and always inlined: no call passes
-// a vector, so the AVX calling convention never comes into play.
+// The vector helpers below are internal and always inlined (bit casts are
+// builtins, not std::bit_cast): no call passes a vector, so the calling
+// conventions of the baseline and AVX2 builds, which differ for vectors,
+// never meet.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -49,9 +50,9 @@ constexpr int kWidth = 8;
 
 // audible() on eight samples at once.
 [[gnu::always_inline]] inline Floats audibleEight(Floats v) {
-    const auto bits = std::bit_cast<FloatBits>(v);
-    const auto magnitude = std::bit_cast<Floats>(bits & 0x7FFFFFFF);
-    return std::bit_cast<Floats>(bits & ((magnitude >= FLT_MIN) & (magnitude <= FLT_MAX)));
+    const auto bits = __builtin_bit_cast(FloatBits, v);
+    const auto magnitude = __builtin_bit_cast(Floats, bits & 0x7FFFFFFF);
+    return __builtin_bit_cast(Floats, bits & ((magnitude >= FLT_MIN) & (magnitude <= FLT_MAX)));
 }
 
 // The sample maps, on one sample and on eight, inlined into whichever build
@@ -66,13 +67,15 @@ struct SingleProduct {
 struct Gains {
     FourDoubles low;
     FourDoubles high;
-    static Gains load(const double* from) {
+    [[gnu::always_inline]] static Gains load(const double* from) {
         Gains gains;
         std::memcpy(&gains.low, from, sizeof gains.low);
         std::memcpy(&gains.high, from + 4, sizeof gains.high);
         return gains;
     }
-    static Gains all(double gain) { return {gain - FourDoubles{}, gain - FourDoubles{}}; }
+    [[gnu::always_inline]] static Gains all(double gain) {
+        return {gain - FourDoubles{}, gain - FourDoubles{}};
+    }
 
     // (x × gain) × outputLevel in double precision, rounded to single. The
     // widening is spelled element by element: the compiler turns that, not a
