@@ -2,8 +2,10 @@
 // factors: a gain or level of 0 leaves 0 after the guard (0, or NaN from an
 // infinite input, both written as 0); with a factor of exactly 1 the double
 // product of two singles is exact, so rounding it to single precision gives
-// the bits of the single-precision product; otherwise the products are taken
-// in double precision as the per-sample loop takes them.
+// the bits of the single-precision product; with a gain and a level that are
+// both single-precision values, one double product by their exact product;
+// otherwise the products are taken in double precision as the per-sample loop
+// takes them.
 //
 // Vectors of eight samples are built for AVX2 (on x86, chosen when the
 // processor has it); elsewhere the same maps run sample by sample. The
@@ -93,6 +95,24 @@ float audibleProduct(float x, double gain, double outputLevel) {
     return audible((static_cast<double>(x) * gain) * outputLevel);
 }
 
+// x × factor in double precision, rounded to single. With a gain and a level
+// that are both single-precision values, x × gain is exact in double (24 + 24
+// significant bits) and so is gain × level, so (x × gain) × level and
+// x × (gain × level) are the same one rounding of the same exact product.
+struct WidenedProduct {
+    double factor;
+    [[gnu::always_inline]] float operator()(float x) const {
+        return audible(static_cast<float>(static_cast<double>(x) * factor));
+    }
+    [[gnu::always_inline]] Floats operator()(Floats x) const {
+        const FourDoubles lowX{x[0], x[1], x[2], x[3]};
+        const FourDoubles highX{x[4], x[5], x[6], x[7]};
+        const auto low = __builtin_convertvector(lowX * factor, FourFloats);
+        const auto high = __builtin_convertvector(highX * factor, FourFloats);
+        return audibleEight(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
+    }
+};
+
 struct DoubleProducts {
     double gain;
     double outputLevel;
@@ -159,6 +179,8 @@ template <bool kVectors>
     } else if ((gain == 1.0 && isSingle(outputLevel)) || (outputLevel == 1.0 && isSingle(gain))) {
         const float factor = static_cast<float>(gain * outputLevel);
         writeMapped<kVectors>(io, from, to, SingleProduct{factor});
+    } else if (isSingle(gain) && isSingle(outputLevel)) {
+        writeMapped<kVectors>(io, from, to, WidenedProduct{gain * outputLevel});
     } else {
         writeMapped<kVectors>(io, from, to, DoubleProducts{gain, outputLevel});
     }
