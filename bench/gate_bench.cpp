@@ -9,7 +9,7 @@
 // version, say), that module runs beside the gate at block sizes 1 to 8192
 // and the table adds the ratio of the two.
 #include "hosting/hosting.h"
-#include "tests/gate_reference_model.h"
+#include "tests/gate/gate_reference_model.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

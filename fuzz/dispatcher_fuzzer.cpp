@@ -16,8 +16,8 @@
 // Every other opcode gets fuzzed bytes in a buffer, and the text opcodes a
 // heap buffer of exactly their limit plus terminator, so AddressSanitizer sees
 // any write past it.
+#include "abi/vst_abi.h"
 #include "host/audio_effect.h"
-#include "host/vst_abi.h"
 
 #include <algorithm>
 #include <cmath>

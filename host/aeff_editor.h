@@ -3,7 +3,7 @@
 // effect's destructor need it; the GUI-bound shell derives from it in editor/.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 class AudioEffect;
 

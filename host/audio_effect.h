@@ -3,7 +3,7 @@
 // and wraps the host callback. Virtual operations are declared in slot order.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 class AEffEditor;
 

@@ -2,7 +2,7 @@
 // int32, the float-to-integer conversion of opt, and the key record.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 #include <cmath>
 #include <cstdint>

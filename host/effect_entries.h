@@ -3,7 +3,7 @@
 // call to the virtual operation of the same role.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 namespace effect_entries {
 

@@ -2,7 +2,7 @@
 // the plug-in sent.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 // between calls, not while another thread is inside the plug-in.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 #include "hosting/host_state.h"
 #include "hosting/plugin_module.h"
 

@@ -2,7 +2,7 @@
 // as "VSTPluginMain" first and as "main" (the older name) when that is missing.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 #include <memory>
 #include <string>

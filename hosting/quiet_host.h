@@ -5,7 +5,7 @@
 // checking what a plug-in asks.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 namespace hosting {
 

@@ -2,7 +2,7 @@
 // the host hands to the plug-in at the start of that block.
 #pragma once
 
-#include "host/vst_abi.h"
+#include "abi/vst_abi.h"
 
 #include <cstdint>
 
