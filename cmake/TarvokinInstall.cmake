@@ -1,10 +1,10 @@
 # Where `cmake --install` puts the plug-in module and the tarvokin tool.
 # Linux: the module in lib/vst (the folder hosts scan under /usr and
 # /usr/local; not the multiarch library folder), the tool in bin, the README
-# in share/doc/tarvokin. Windows: one folder per architecture, each with
-# Tarvokin.dll and the tarvokin.exe of that architecture, so the DLL keeps
-# its name (hosts and saved projects know a plug-in by its file name) and a
-# user still sees which build is which.
+# and its docs/ pages in share/doc/tarvokin. Windows: one folder per
+# architecture, each with Tarvokin.dll and the tarvokin.exe of that
+# architecture, so the DLL keeps its name (hosts and saved projects know a
+# plug-in by its file name) and a user still sees which build is which.
 # Included by the top-level list after the targets exist.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -35,5 +35,9 @@ endif()
 if(WIN32)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/windows-readme.txt DESTINATION . RENAME README.txt)
 else()
+  # The README links to its pages and shows the panel's picture by paths
+  # relative to itself, so docs/ keeps its place beside it.
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tarvokin)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/tarvokin/docs
+          FILES_MATCHING PATTERN "*.md" PATTERN "panel.png")
 endif()
