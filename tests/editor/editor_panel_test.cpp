@@ -108,6 +108,36 @@ TEST_F(PanelViewTest, KnobCornersShowTheBackgroundBehindThem) {
     EXPECT_EQ(window().pixel(316 + 8, 40 + 11), bitmapPixel(101, 8, 11));
 }
 
+// Every control's rectangle and handle travel, as numbers a user of the panel
+// can measure: the editor and the bitmaps share one geometry, so this pins it.
+TEST_F(PanelViewTest, ControlsSitWhereThePanelPlacesThem) {
+    for (int i = 0; i < kNumSteps; ++i) {
+        SCOPED_TRACE(i);
+        CVerticalSlider* slider = editor->getStepSlider(i);
+        EXPECT_EQ(slider->getViewSize(), (CRect{30 + 15 * i, 51, 45 + 15 * i, 148}));
+        slider->setValue(1.0f);
+        EXPECT_EQ(slider->handleRect(), (CRect{31 + 15 * i, 51, 45 + 15 * i, 59}));
+        slider->setValue(0.0f);
+        EXPECT_EQ(slider->handleRect(), (CRect{31 + 15 * i, 140, 45 + 15 * i, 148}));
+        EXPECT_EQ(editor->getLegatoButton(i)->getViewSize(),
+                  (CRect{30 + 15 * i, 165, 45 + 15 * i, 180}));
+    }
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        CVerticalSlider* slider = editor->getLevelSlider(kParamDuration + n);
+        EXPECT_EQ(slider->getViewSize(), (CRect{316 + 40 * n, 40, 333 + 40 * n, 140}));
+        slider->setValue(1.0f);
+        EXPECT_EQ(slider->handleRect(), (CRect{316 + 40 * n, 40, 333 + 40 * n, 62}));
+        slider->setValue(0.0f);
+        EXPECT_EQ(slider->handleRect(), (CRect{316 + 40 * n, 118, 333 + 40 * n, 140}));
+        EXPECT_EQ(editor->getLevelDisplay(kParamDuration + n)->getViewSize(),
+                  (CRect{312 + 40 * n, 22, 338 + 40 * n, 33}));
+    }
+    EXPECT_EQ(editor->getStepMenu()->getViewSize(), (CRect{312, 167, 338, 178}));
+    EXPECT_EQ(editor->getNoteMenu()->getViewSize(), (CRect{356, 167, 382, 178}));
+    EXPECT_EQ(editor->getDeclickButton()->getViewSize(), (CRect{394, 165, 425, 180}));
+}
+
 TEST_F(PanelViewTest, HostStepCountRecoloursHandlesAndMenu) {
     hostSets(kParamStep, 1.0f);
     expectGreenHandles(16);
