@@ -1,6 +1,6 @@
 #include "engine/parameter_conversions.h"
 
-#include <array>
+#include "engine/note_table.h"
 
 std::int32_t selectorFromHost(float value, std::int32_t top) {
     const double scaled = static_cast<double>(value) * top;
@@ -45,10 +45,8 @@ std::int32_t displayPercent(float stored) {
 }
 
 const char* noteValueText(std::int32_t noteValue) {
-    static constexpr std::array<const char*, kTopNoteValue + 1> kTexts = {
-        "1/4", "1/8", "1/16", "1/32", "1/4T", "1/8T", "1/16T", "1/32T"};
-    if (noteValue < 0 || noteValue > kTopNoteValue) {
+    if (noteValue < 0 || noteValue >= kNumNoteValues) {
         return nullptr;
     }
-    return kTexts[static_cast<std::size_t>(noteValue)];
+    return kNoteValueText[noteValue];
 }

@@ -8,11 +8,6 @@
 
 #include <cstdint>
 
-// The top entries of the two selector parameters: the step count (lastStep
-// 0..15) and the note value (noteValue 0..7).
-inline constexpr std::int32_t kTopLastStep = 15;
-inline constexpr std::int32_t kTopNoteValue = 7;
-
 // How far below a selector boundary k / top a host value may lie and still
 // select k. Hosts that save parameters as text keep 6 significant digits
 // (Step 12 comes back as 0.733333, 3.3e-7 below 11/15; any value of 0.1 or

@@ -1,12 +1,14 @@
 // The 38 parameters: host value to stored form and back, names, labels and
-// display texts, and the side effects of a change.
+// display texts, and the side effects of a change. What each parameter is
+// comes from the parameter table; this file applies it.
 #include "engine/parameter_conversions.h"
+#include "engine/parameter_fields.h"
+#include "engine/parameter_table.h"
 #include "engine/relaxed.h"
 #include "engine/tarvokin.h"
 #include "host/aeff_editor.h"
 #include "host/vst_text.h"
 
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -14,21 +16,6 @@ namespace {
 // Parameter texts hold 8 characters; the host's buffer one byte more.
 constexpr std::size_t kParamTextLength = 8;
 constexpr double kDeclickSeconds = 0.005;
-
-constexpr std::array<const char*, kNumParams - kParamStep> kFixedNames = {
-    "Step", "Note", "Declick", "Duratio", "Gateoff", "Output"};
-
-bool isProbability(VstInt32 index) {
-    return index >= kParamProbability && index < kParamProbability + kNumSteps;
-}
-
-bool isLegato(VstInt32 index) {
-    return index >= kParamLegato && index < kParamLegato + kNumSteps;
-}
-
-bool isParameter(VstInt32 index) {
-    return index >= 0 && index < kNumParams;
-}
 
 // Writes one stored value into the program record and the current set; each
 // field is one whole value for the audio thread.
@@ -51,6 +38,15 @@ void formatNumber(char* text, int number) {
     formatNumbered(text, "", number);
 }
 
+float storedLevel(const ParameterGroup& group, float value) {
+    return group.stored == StoredAs::Complement ? complementOfUnit(value) : value;
+}
+
+std::int32_t storedInteger(const ParameterGroup& group, float value) {
+    return group.stored == StoredAs::Selector ? selectorFromHost(value, group.top)
+                                              : switchFromHost(value);
+}
+
 } // namespace
 
 void Tarvokin::setParameter(VstInt32 index, float value) {
@@ -65,126 +61,69 @@ void Tarvokin::setParameter(VstInt32 index, float value) {
 }
 
 void Tarvokin::storeParameter(ParameterBlock& record, VstInt32 index, float value) {
-    if (isProbability(index)) {
-        const int step = index - kParamProbability;
-        storeInBoth(record.probability[step], currentSet.probability[step], value);
+    const ParameterGroup* group = parameterGroup(index);
+    if (group == nullptr) {
+        return; // not a parameter: nothing is stored
+    }
+    const StoredField inRecord = storedField(record, index);
+    const StoredField inCurrentSet = storedField(currentSet, index);
+    if (inRecord.level != nullptr) {
+        storeInBoth(*inRecord.level, *inCurrentSet.level, storedLevel(*group, value));
         return;
     }
-    if (isLegato(index)) {
-        const int step = index - kParamLegato;
-        storeInBoth(record.legato[step], currentSet.legato[step], switchFromHost(value));
-        return;
-    }
-    switch (index) {
-    case kParamStep:
-        storeInBoth(record.lastStep, currentSet.lastStep, selectorFromHost(value, kTopLastStep));
-        break;
-    case kParamNote:
-        storeInBoth(record.noteValue, currentSet.noteValue, selectorFromHost(value, kTopNoteValue));
+    const std::int32_t stored = storedInteger(*group, value);
+    storeInBoth(*inRecord.integer, *inCurrentSet.integer, stored);
+    if (index == kParamNote) {
         updateStepLength();
-        break;
-    case kParamDeclick: {
-        const std::int32_t declick = switchFromHost(value);
-        storeInBoth(record.declick, currentSet.declick, declick);
-        storeRelaxed(declickTime, declick != 0 ? kDeclickSeconds : 0.0);
-        break;
-    }
-    case kParamDuration:
-        storeInBoth(record.duration, currentSet.duration, value);
-        break;
-    case kParamGateOff:
-        storeInBoth(record.gateOffLevel, currentSet.gateOffLevel, complementOfUnit(value));
-        break;
-    case kParamOutput:
-        storeInBoth(record.output, currentSet.output, value);
-        break;
-    default:
-        break; // not a parameter: nothing is stored
+    } else if (index == kParamDeclick) {
+        storeRelaxed(declickTime, stored != 0 ? kDeclickSeconds : 0.0);
     }
 }
 
 float Tarvokin::getParameter(VstInt32 index) {
-    if (isProbability(index)) {
-        return loadRelaxed(currentSet.probability[index - kParamProbability]);
-    }
-    if (isLegato(index)) {
-        return static_cast<float>(loadRelaxed(currentSet.legato[index - kParamLegato]));
-    }
-    switch (index) {
-    case kParamStep:
-        return hostFromSelector(loadRelaxed(currentSet.lastStep), kTopLastStep);
-    case kParamNote:
-        return hostFromSelector(loadRelaxed(currentSet.noteValue), kTopNoteValue);
-    case kParamDeclick:
-        return static_cast<float>(loadRelaxed(currentSet.declick));
-    case kParamDuration:
-        return loadRelaxed(currentSet.duration);
-    case kParamGateOff:
-        return complementOfUnit(loadRelaxed(currentSet.gateOffLevel));
-    case kParamOutput:
-        return loadRelaxed(currentSet.output);
-    default:
-        return 0.0f;
-    }
+    return hostValueOf(currentSet, index);
 }
 
 void Tarvokin::getParameterName(VstInt32 index, char* text) {
-    if (text == nullptr || !isParameter(index)) {
+    const ParameterGroup* group = parameterGroup(index);
+    if (text == nullptr || group == nullptr) {
         return;
     }
-    if (isProbability(index)) {
-        formatNumbered(text, "Prob", index - kParamProbability + 1);
-    } else if (isLegato(index)) {
-        formatNumbered(text, "Legat", index - kParamLegato + 1);
+    if (group->count > 1) {
+        formatNumbered(text, group->name, index - group->first + 1);
     } else {
-        vstStrncpy(text, kFixedNames[static_cast<std::size_t>(index - kParamStep)],
-                   kParamTextLength);
+        vstStrncpy(text, group->name, kParamTextLength);
     }
 }
 
 void Tarvokin::getParameterLabel(VstInt32 index, char* label) {
-    if (label == nullptr || !isParameter(index)) {
+    const ParameterGroup* group = parameterGroup(index);
+    if (label == nullptr || group == nullptr) {
         return;
     }
-    const bool isSwitchOrSelector =
-        isLegato(index) || index == kParamStep || index == kParamNote || index == kParamDeclick;
-    vstStrncpy(label, isSwitchOrSelector ? " " : "%", kParamTextLength);
+    vstStrncpy(label, group->label, kParamTextLength);
 }
 
 void Tarvokin::getParameterDisplay(VstInt32 index, char* text) {
-    if (text == nullptr || !isParameter(index)) {
+    const ParameterGroup* group = parameterGroup(index);
+    if (text == nullptr || group == nullptr) {
         return;
     }
-    if (isProbability(index)) {
-        formatNumber(text, displayPercent(loadRelaxed(currentSet.probability[index])));
-        return;
-    }
-    if (isLegato(index)) {
-        formatNumber(text, loadRelaxed(currentSet.legato[index - kParamLegato]));
-        return;
-    }
-    switch (index) {
-    case kParamStep:
-        formatNumber(text, loadRelaxed(currentSet.lastStep) + 1);
+    const StoredField field = storedField(currentSet, index);
+    switch (group->shown) {
+    case ShownAs::Percent:
+        formatNumber(text, displayPercent(loadRelaxed(*field.level)));
         break;
-    case kParamNote:
-        if (const char* note = noteValueText(loadRelaxed(currentSet.noteValue)); note != nullptr) {
+    case ShownAs::Number:
+        formatNumber(text, loadRelaxed(*field.integer));
+        break;
+    case ShownAs::Count:
+        formatNumber(text, loadRelaxed(*field.integer) + 1);
+        break;
+    case ShownAs::NoteText:
+        if (const char* note = noteValueText(loadRelaxed(*field.integer)); note != nullptr) {
             vstStrncpy(text, note, kParamTextLength);
         }
-        break;
-    case kParamDeclick:
-        formatNumber(text, loadRelaxed(currentSet.declick));
-        break;
-    case kParamDuration:
-        formatNumber(text, displayPercent(loadRelaxed(currentSet.duration)));
-        break;
-    case kParamGateOff:
-        formatNumber(text, displayPercent(loadRelaxed(currentSet.gateOffLevel)));
-        break;
-    case kParamOutput:
-        formatNumber(text, displayPercent(loadRelaxed(currentSet.output)));
-        break;
-    default:
         break;
     }
 }

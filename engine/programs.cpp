@@ -1,6 +1,6 @@
 // The program bank: the default program, loading a program into the current
 // set, and program names.
-#include "engine/parameter_conversions.h"
+#include "engine/parameter_fields.h"
 #include "engine/relaxed.h"
 #include "engine/tarvokin.h"
 #include "engine/versioned_name.h"
@@ -46,17 +46,15 @@ void Tarvokin::setProgram(VstInt32 program) {
     const ParameterBlock& values = programs[program].values;
 
     // Every value goes through setParameter in full, so the gate's derived
-    // values and the editor follow, even when nothing changes.
+    // values and the editor follow, even when nothing changes. Each step's
+    // probability and legato go together; the rest follow in index order.
     for (int step = 0; step < kNumSteps; ++step) {
-        setParameter(kParamProbability + step, loadRelaxed(values.probability[step]));
-        setParameter(kParamLegato + step, static_cast<float>(loadRelaxed(values.legato[step])));
+        setParameter(kParamProbability + step, hostValueOf(values, kParamProbability + step));
+        setParameter(kParamLegato + step, hostValueOf(values, kParamLegato + step));
     }
-    setParameter(kParamStep, hostFromSelector(loadRelaxed(values.lastStep), kTopLastStep));
-    setParameter(kParamNote, hostFromSelector(loadRelaxed(values.noteValue), kTopNoteValue));
-    setParameter(kParamDeclick, static_cast<float>(loadRelaxed(values.declick)));
-    setParameter(kParamDuration, loadRelaxed(values.duration));
-    setParameter(kParamGateOff, complementOfUnit(loadRelaxed(values.gateOffLevel)));
-    setParameter(kParamOutput, loadRelaxed(values.output));
+    for (int index = kParamStep; index < kNumParams; ++index) {
+        setParameter(index, hostValueOf(values, index));
+    }
 }
 
 // Both name operations read the program number once, so the name and its

@@ -1,6 +1,7 @@
 // Host value <-> stored form conversions, including host values outside the
 // contract (NaN, infinities, values beyond 0..1).
 #include "engine/parameter_conversions.h"
+#include "engine/parameter_table.h"
 
 #include <cmath>
 #include <cstring>

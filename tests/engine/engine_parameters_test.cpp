@@ -1,6 +1,8 @@
 // The 38 parameters of a live effect: stored forms, what getParameter and the
 // display texts give back, side effects on the gate, the editor's calls, and
 // what out-of-contract input does.
+#include "engine/parameter_fields.h"
+#include "engine/parameter_table.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <climits>
@@ -219,6 +221,28 @@ TEST_F(Parameters, FloatFieldsKeepTheValueAsSent) {
         effect.setParameter(index, kNaN);
         EXPECT_TRUE(std::isnan(effect.getParameter(index))) << index;
         EXPECT_EQ(display(index), "0") << index;
+    }
+}
+
+// The table says how each parameter is stored; the block's layout says where.
+// A float kind must land on a float field and an integer kind on an integer one.
+TEST(ParameterTable, EveryKindMatchesTheFieldThatHoldsIt) {
+    ParameterBlock block{};
+    for (int index = 0; index < kNumParams; ++index) {
+        const ParameterGroup* group = parameterGroup(index);
+        ASSERT_NE(group, nullptr) << index;
+        const StoredField field = storedField(block, index);
+        const bool isFloat =
+            group->stored == StoredAs::Level || group->stored == StoredAs::Complement;
+        EXPECT_EQ(field.level != nullptr, isFloat) << index;
+        EXPECT_EQ(field.integer != nullptr, !isFloat) << index;
+    }
+    for (int index : {-1, kNumParams, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(parameterGroup(index), nullptr) << index;
+        const StoredField field = storedField(block, index);
+        EXPECT_EQ(field.level, nullptr) << index;
+        EXPECT_EQ(field.integer, nullptr) << index;
+        EXPECT_EQ(hostValueOf(block, index), 0.0f) << index;
     }
 }
 

@@ -68,6 +68,7 @@ struct GateReferenceModel {
     }
 
     void setParameter(int index, float value) {
+        // Written out here, not taken from the engine's tables, so that the model checks them.
         static const double kLengths[8] = {1.0,      0.5,      0.25,     0.125,
                                            0.666666, 0.333333, 0.166666, 0.083333};
         hostValue[index] = value;
