@@ -1,6 +1,7 @@
 #include "editor/tk_editor.h"
 
 #include "editor/format_percent.h"
+#include "engine/parameter_table.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/con_off_button.h"
@@ -8,6 +9,8 @@
 #include "gui/cparam_display.h"
 #include "gui/cvertical_slider.h"
 #include "host/audio_effect.h"
+#include "resources/panel_bitmaps.h"
+#include "resources/panel_geometry.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,40 +18,13 @@
 
 namespace {
 
-enum BitmapId {
-    kKnobBitmap = 101,
-    kDeclickBitmap = 102,
-    kBackgroundBitmap = 103,
-    kStepBackgroundBitmap = 104,
-    kActiveHandleBitmap = 105,
-    kLegatoBitmap = 106,
-    kInactiveHandleBitmap = 108,
-};
+// The panel's columns are the effect's steps; its large sliders are Duration, Mix and Output.
+static_assert(panel::kSteps == kNumSteps);
+static_assert(panel::kLargeSliders == kParamOutput - kParamDuration + 1);
 
-// Step grid: one column per step.
-constexpr int kGridLeft = 30;
-constexpr int kColumnWidth = 15;
-constexpr int kStepTop = 51;
-constexpr int kStepBottom = 148;
-constexpr int kStepHandleTopAtMax = 51;
-constexpr int kStepHandleTopAtMin = 140;
-constexpr int kLegatoTop = 165;
-constexpr int kLegatoBottom = 180;
-// The three large sliders and their displays, 40 pixels apart.
-constexpr int kLevelLeft = 316;
-constexpr int kLevelSpacing = 40;
-constexpr int kLevelWidth = 17;
-constexpr int kLevelTop = 40;
-constexpr int kLevelBottom = 140;
-constexpr int kLevelHandleTopAtMax = 40;
-constexpr int kLevelHandleTopAtMin = 118;
-constexpr int kDisplayLeft = 312;
-constexpr int kDisplayWidth = 26;
-constexpr int kDisplayTop = 22;
-constexpr int kDisplayBottom = 33;
-
-constexpr const char* kNoteNames[] = {"1/4",  "1/8",  "1/16",  "1/32",
-                                      "1/4T", "1/8T", "1/16T", "1/32T"};
+CRect toCRect(const panel::Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // A bitmap holding one reference, or null when even that cannot be made.
 CBitmap* loadBitmap(int id) noexcept {
@@ -68,10 +44,10 @@ void release(CBitmap*& bitmap) {
 
 // The bitmaps only the controls use, held while open builds them.
 struct ControlBitmaps {
-    CBitmap* declick = loadBitmap(kDeclickBitmap);
-    CBitmap* legato = loadBitmap(kLegatoBitmap);
-    CBitmap* stepBackground = loadBitmap(kStepBackgroundBitmap);
-    CBitmap* knob = loadBitmap(kKnobBitmap);
+    CBitmap* declick = loadBitmap(panel::kDeclickBitmap);
+    CBitmap* legato = loadBitmap(panel::kLegatoBitmap);
+    CBitmap* stepBackground = loadBitmap(panel::kStepColumnBitmap);
+    CBitmap* knob = loadBitmap(panel::kKnobBitmap);
     ~ControlBitmaps() {
         release(declick);
         release(legato);
@@ -97,17 +73,18 @@ float menuIndexFor(float value, int lastIndex) {
 } // namespace
 
 int stepCountFor(float value) {
-    const double steps = 1.0 + std::trunc(15.0 * static_cast<double>(value));
+    constexpr int kAboveEveryStep = kNumSteps + 1;
+    const double steps = 1.0 + std::trunc(kTopLastStep * static_cast<double>(value));
     if (!(steps >= 0.0)) {
         return 0;
     }
-    return steps > 17.0 ? 17 : static_cast<int>(steps);
+    return steps > kAboveEveryStep ? kAboveEveryStep : static_cast<int>(steps);
 }
 
 TKEditor::TKEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-    backgroundBitmap = loadBitmap(kBackgroundBitmap);
-    activeHandleBitmap = loadBitmap(kActiveHandleBitmap);
-    inactiveHandleBitmap = loadBitmap(kInactiveHandleBitmap);
+    backgroundBitmap = loadBitmap(panel::kBackgroundBitmap);
+    activeHandleBitmap = loadBitmap(panel::kActiveHandleBitmap);
+    inactiveHandleBitmap = loadBitmap(panel::kInactiveHandleBitmap);
     rect.top = 0;
     rect.left = 0;
     if (backgroundBitmap != nullptr) {
@@ -162,44 +139,43 @@ void TKEditor::buildControls(CFrame* target, CBitmap* legatoImages, CBitmap* ste
                              CBitmap* knob, CBitmap* declickImages) {
     const int steps = stepCountFor(effectValue(kParamStep));
     for (int i = 0; i < kNumSteps; ++i) {
-        const int left = kGridLeft + kColumnWidth * i;
         auto* slider = new (std::nothrow) CVerticalSlider(
-            {left, kStepTop, left + kColumnWidth, kStepBottom}, this, kParamProbability + i,
-            kStepHandleTopAtMax, kStepHandleTopAtMin,
-            i < steps ? activeHandleBitmap : inactiveHandleBitmap, stepBackground, {0, 0});
+            toCRect(panel::stepSlider(i)), this, kParamProbability + i, panel::kStepHandleTopAtOne,
+            panel::kStepHandleTopAtZero, i < steps ? activeHandleBitmap : inactiveHandleBitmap,
+            stepBackground, {0, 0});
         if (slider != nullptr) {
-            slider->setOffsetHandle({1, 0});
+            slider->setOffsetHandle({panel::kStepHandleOffsetX, 0});
             slider->setValue(effectValue(kParamProbability + i));
         }
         stepSlider[i] = add(target, slider);
     }
     for (int k = 0; k < kNumSteps; ++k) {
-        const int left = kGridLeft + kColumnWidth * k;
-        auto* button = new (std::nothrow)
-            COnOffButton({left, kLegatoTop, left + kColumnWidth, kLegatoBottom}, this,
-                         kParamLegato + k, legatoImages, COnOffButton::kPreListenerUpdate);
+        auto* button =
+            new (std::nothrow) COnOffButton(toCRect(panel::legatoSwitch(k)), this, kParamLegato + k,
+                                            legatoImages, COnOffButton::kPreListenerUpdate);
         if (button != nullptr) {
             button->setValue(effectValue(kParamLegato + k));
         }
         legatoButton[k] = add(target, button);
     }
-    CVerticalSlider** levelSliders[] = {&durationSlider, &mixSlider, &outputSlider};
-    for (int n = 0; n < 3; ++n) {
-        const int left = kLevelLeft + kLevelSpacing * n;
+    // All three show the panel behind them from the Duration slider's corner.
+    const CPoint levelBackgroundOffset{panel::largeSlider(0).left, panel::largeSlider(0).top};
+    CVerticalSlider** levelSliders[panel::kLargeSliders] = {&durationSlider, &mixSlider,
+                                                            &outputSlider};
+    for (int n = 0; n < panel::kLargeSliders; ++n) {
         const VstInt32 tag = kParamDuration + n;
-        auto* slider = new (std::nothrow) CVerticalSlider(
-            {left, kLevelTop, left + kLevelWidth, kLevelBottom}, this, tag, kLevelHandleTopAtMax,
-            kLevelHandleTopAtMin, knob, backgroundBitmap, {kLevelLeft, kLevelTop});
+        auto* slider = new (std::nothrow)
+            CVerticalSlider(toCRect(panel::largeSlider(n)), this, tag, panel::kKnobTopAtOne,
+                            panel::kKnobTopAtZero, knob, backgroundBitmap, levelBackgroundOffset);
         if (slider != nullptr) {
             slider->setValue(effectValue(tag));
         }
         *levelSliders[n] = add(target, slider);
     }
-    CParamDisplay** displays[] = {&durationDisplay, &mixDisplay, &outputDisplay};
-    for (int n = 0; n < 3; ++n) {
-        const int left = kDisplayLeft + kLevelSpacing * n;
-        auto* display = new (std::nothrow)
-            CParamDisplay({left, kDisplayTop, left + kDisplayWidth, kDisplayBottom});
+    CParamDisplay** displays[panel::kLargeSliders] = {&durationDisplay, &mixDisplay,
+                                                      &outputDisplay};
+    for (int n = 0; n < panel::kLargeSliders; ++n) {
+        auto* display = new (std::nothrow) CParamDisplay(toCRect(panel::valueBox(n)));
         if (display != nullptr) {
             display->setFont(kNormalFontSmall);
             display->setFontColor(kWhiteCColor);
@@ -216,29 +192,30 @@ void TKEditor::buildControls(CFrame* target, CBitmap* legatoImages, CBitmap* ste
         menu->setBackColor(kBlackCColor);
         menu->setHoriAlign(kCenterText);
     };
-    stepMenu = new (std::nothrow) COptionMenu({312, 167, 338, 178}, this, kParamStep);
+    stepMenu = new (std::nothrow) COptionMenu(toCRect(panel::kStepMenu), this, kParamStep);
     if (stepMenu != nullptr) {
         setUpMenu(stepMenu);
-        for (int k = 0; k < kNumSteps; ++k) {
+        for (int k = 0; k <= kTopLastStep; ++k) {
             char text[12];
             std::snprintf(text, sizeof text, "%d", k + 1);
             stepMenu->addEntry(text);
         }
-        stepMenu->setValue(menuIndexFor(effectValue(kParamStep), 15));
+        stepMenu->setValue(menuIndexFor(effectValue(kParamStep), kTopLastStep));
         stepMenu = add(target, stepMenu);
     }
-    noteMenu = new (std::nothrow) COptionMenu({356, 167, 382, 178}, this, kParamNote);
+    noteMenu = new (std::nothrow) COptionMenu(toCRect(panel::kNoteMenu), this, kParamNote);
     if (noteMenu != nullptr) {
         setUpMenu(noteMenu);
-        for (const char* name : kNoteNames) {
+        for (const char* name : kNoteValueText) {
             noteMenu->addEntry(name);
         }
-        noteMenu->setValue(menuIndexFor(effectValue(kParamNote), 7));
+        noteMenu->setValue(menuIndexFor(effectValue(kParamNote), kTopNoteValue));
         noteMenu = add(target, noteMenu);
     }
 
-    auto* declick = new (std::nothrow) COnOffButton(
-        {394, 165, 425, 180}, this, kParamDeclick, declickImages, COnOffButton::kPreListenerUpdate);
+    auto* declick =
+        new (std::nothrow) COnOffButton(toCRect(panel::kDeclickSwitch), this, kParamDeclick,
+                                        declickImages, COnOffButton::kPreListenerUpdate);
     if (declick != nullptr) {
         declick->setValue(effectValue(kParamDeclick));
     }
@@ -328,7 +305,7 @@ void TKEditor::applyParameter(VstInt32 index) {
         }
     } else if (index == kParamNote) {
         if (noteMenu != nullptr) {
-            noteMenu->setValue(menuIndexFor(p, 7));
+            noteMenu->setValue(menuIndexFor(p, kTopNoteValue));
         }
     } else if (index == kParamDeclick) {
         set(declickButton);
@@ -355,9 +332,9 @@ void TKEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     const double v = control->getValue();
     float sent = static_cast<float>(v);
     if (tag == kParamStep) {
-        sent = static_cast<float>(v / 15.0);
+        sent = static_cast<float>(v / kTopLastStep);
     } else if (tag == kParamNote) {
-        sent = static_cast<float>(v / 7.0);
+        sent = static_cast<float>(v / kTopNoteValue);
     }
     // Marked before the host hears of the change: it may close the editor
     // there, and the control with it.

@@ -8,6 +8,7 @@
 #include "resources/art/pictures.h"
 #include "resources/art/text.h"
 #include "resources/bmp_image.h"
+#include "resources/panel_bitmaps.h"
 
 #include <cstdio>
 #include <exception>
@@ -40,10 +41,14 @@ int main(int argc, char** argv) {
         const PanelFonts fonts;
         const PanelPictures pictures = drawPanelPictures(fonts);
         const std::pair<int, cairo_surface_t*> bitmaps[] = {
-            {101, pictures.knob.get()},         {102, pictures.declickSwitch.get()},
-            {103, pictures.panel.get()},        {104, pictures.gridColumn.get()},
-            {105, pictures.activeHandle.get()}, {106, pictures.legatoSwitch.get()},
-            {107, pictures.slot.get()},         {108, pictures.inactiveHandle.get()},
+            {panel::kKnobBitmap, pictures.knob.get()},
+            {panel::kDeclickBitmap, pictures.declickSwitch.get()},
+            {panel::kBackgroundBitmap, pictures.panel.get()},
+            {panel::kStepColumnBitmap, pictures.gridColumn.get()},
+            {panel::kActiveHandleBitmap, pictures.activeHandle.get()},
+            {panel::kLegatoBitmap, pictures.legatoSwitch.get()},
+            {panel::kSlotBitmap, pictures.slot.get()},
+            {panel::kInactiveHandleBitmap, pictures.inactiveHandle.get()},
         };
         const std::filesystem::path output(argv[1]);
         std::filesystem::create_directories(output);
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
             bool written = true;
             for (const auto& [id, surface] : bitmaps) {
                 const auto path = preview / (std::to_string(id) + ".png");
-                written &= writeEnlargedPng(surface, id == 103 ? 2 : 8, path.c_str());
+                written &=
+                    writeEnlargedPng(surface, id == panel::kBackgroundBitmap ? 2 : 8, path.c_str());
             }
             Surface mockup = drawMockup(pictures, fonts);
             written &= writeEnlargedPng(mockup.get(), 1, (preview / "panel.png").c_str());

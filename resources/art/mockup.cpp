@@ -1,6 +1,6 @@
 #include "resources/art/mockup.h"
 
-#include "resources/art/panel_geometry.h"
+#include "resources/panel_geometry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "resources/art/pictures.h"
 
 #include "resources/art/palette.h"
-#include "resources/art/panel_geometry.h"
+#include "resources/panel_geometry.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The committed panel bitmaps: format, sizes, named colours, and that the pictures fit
 // together the way the editor places them on the panel.
 #include "resources/bmp_image.h"
+#include "resources/panel_geometry.h"
 #include "tests/resources/resources_files.h"
 
 #include <array>
@@ -137,23 +138,37 @@ TEST(CommittedBitmaps, SlotHasBlueBorderAndDarkInside) {
     EXPECT_LT(inside.r + inside.g + inside.b, 3 * 40);
 }
 
-// The panel under the controls: each picture matches the background it covers, so nothing
-// changes when a control first draws, and the three large sliders, which all show the first
-// slot behind their knob, find identical slots.
+// The panel under the controls: each picture matches the background it covers where the
+// editor places the control, so nothing changes when a control first draws, and the three
+// large sliders, which all show the first slot behind their knob, find identical slots.
 TEST(CommittedBitmaps, PanelMatchesTheControlsPlacedOnIt) {
-    const BmpImage panel = load(103);
+    const BmpImage panelImage = load(103);
     const BmpImage column = load(104);
     const BmpImage legato = load(106);
     const BmpImage declick = load(102);
     const BmpImage slot = load(107);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_TRUE(sameBlock(panel, 30 + 15 * i, 51, column, 0, 0, 15, 97)) << "column " << i;
-        EXPECT_TRUE(sameBlock(panel, 30 + 15 * i, 165, legato, 0, 0, 15, 15)) << "legato " << i;
+    for (int i = 0; i < panel::kSteps; ++i) {
+        const panel::Rect step = panel::stepSlider(i);
+        const panel::Rect legatoSwitch = panel::legatoSwitch(i);
+        EXPECT_TRUE(
+            sameBlock(panelImage, step.left, step.top, column, 0, 0, column.width, column.height))
+            << "column " << i;
+        EXPECT_TRUE(sameBlock(panelImage, legatoSwitch.left, legatoSwitch.top, legato, 0, 0,
+                              legatoSwitch.width(), legatoSwitch.height()))
+            << "legato " << i;
     }
-    EXPECT_TRUE(sameBlock(panel, 394, 165, declick, 0, 0, 31, 15));
-    for (int j = 0; j < 3; ++j) {
-        EXPECT_TRUE(sameBlock(panel, 316 + 40 * j, 40, panel, 316, 40, 17, 100)) << "slider " << j;
-        EXPECT_TRUE(sameBlock(panel, 321 + 40 * j, 40, slot, 0, 0, 7, 100)) << "slot " << j;
+    const panel::Rect declickSwitch = panel::kDeclickSwitch;
+    EXPECT_TRUE(sameBlock(panelImage, declickSwitch.left, declickSwitch.top, declick, 0, 0,
+                          declickSwitch.width(), declickSwitch.height()));
+    const panel::Rect first = panel::largeSlider(0);
+    for (int j = 0; j < panel::kLargeSliders; ++j) {
+        const panel::Rect slider = panel::largeSlider(j);
+        EXPECT_TRUE(sameBlock(panelImage, slider.left, slider.top, panelImage, first.left,
+                              first.top, slider.width(), slider.height()))
+            << "slider " << j;
+        EXPECT_TRUE(sameBlock(panelImage, panel::slotLeft(j), slider.top, slot, 0, 0, slot.width,
+                              slot.height))
+            << "slot " << j;
     }
 }
 
@@ -167,16 +182,13 @@ TEST(CommittedBitmaps, StepColumnsKeepTheGridLineClearOfTheHandle) {
 }
 
 TEST(CommittedBitmaps, ValueBoxesAndMenusArePaintedBlack) {
-    const BmpImage panel = load(103);
-    const std::array<std::array<int, 4>, 5> boxes{{{312, 22, 338, 33},
-                                                   {352, 22, 378, 33},
-                                                   {392, 22, 418, 33},
-                                                   {312, 167, 338, 178},
-                                                   {356, 167, 382, 178}}};
-    for (const auto& box : boxes)
-        for (int y = box[1]; y < box[3]; ++y)
-            for (int x = box[0]; x < box[2]; ++x)
-                ASSERT_EQ(pixelAt(panel, x, y), (Pixel{0, 0, 0})) << x << "," << y;
+    const BmpImage panelImage = load(103);
+    const panel::Rect boxes[] = {panel::valueBox(0), panel::valueBox(1), panel::valueBox(2),
+                                 panel::kStepMenu, panel::kNoteMenu};
+    for (const panel::Rect& box : boxes)
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ASSERT_EQ(pixelAt(panelImage, x, y), (Pixel{0, 0, 0})) << x << "," << y;
 }
 
 } // namespace

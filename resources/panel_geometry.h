@@ -1,13 +1,15 @@
+// Where the editor's controls sit on the 440 x 210 panel, in panel pixels, and
+// the handle travel of its sliders. The editor places its controls by these
+// numbers and the bitmap generator draws the pictures to fit them
+// (rectangles are right and bottom exclusive).
 #pragma once
 
-// Where the editor's controls sit on the 440 x 210 panel, in panel pixels. The pictures
-// are drawn to fit these rectangles (right and bottom exclusive).
 namespace panel {
 
 struct Rect {
     int left, top, right, bottom;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
 };
 
 constexpr int kWidth = 440;
@@ -41,18 +43,26 @@ constexpr Rect legatoSwitch(int k) {
 // The three large sliders (Duration, Mix, Output) and their value boxes.
 constexpr int kLargeSliders = 3;
 constexpr int kLargeSliderSpacing = 40;
+constexpr int kLargeSliderLeft = 316;
 constexpr int kKnobWidth = 17;
 constexpr int kKnobHeight = 22;
 constexpr int kKnobTopAtOne = 40;
 constexpr int kKnobTopAtZero = 118;
 constexpr int kSlotWidth = 7;
 constexpr int kSlotHeight = 100;
+constexpr int kValueBoxLeft = 312;
+constexpr int kValueBoxWidth = 26;
+constexpr int kValueBoxTop = 22;
+constexpr int kValueBoxBottom = 33;
 
+// A large slider spans its slot's height from the knob's top position at 1.
 constexpr Rect largeSlider(int j) {
-    return {316 + kLargeSliderSpacing * j, 40, 333 + kLargeSliderSpacing * j, 140};
+    const int left = kLargeSliderLeft + kLargeSliderSpacing * j;
+    return {left, kKnobTopAtOne, left + kKnobWidth, kKnobTopAtOne + kSlotHeight};
 }
 constexpr Rect valueBox(int j) {
-    return {312 + kLargeSliderSpacing * j, 22, 338 + kLargeSliderSpacing * j, 33};
+    const int left = kValueBoxLeft + kLargeSliderSpacing * j;
+    return {left, kValueBoxTop, left + kValueBoxWidth, kValueBoxBottom};
 }
 // The slot sits centred in the slider's rectangle.
 constexpr int slotLeft(int j) {
