@@ -50,8 +50,8 @@ constexpr int kWidth = 8;
     std::memcpy(to, &v, sizeof v);
 }
 
-// audible() on eight samples at once.
-[[gnu::always_inline]] inline Floats audibleEight(Floats v) {
+// normalOrZero() on eight samples at once.
+[[gnu::always_inline]] inline Floats normalOrZeroEight(Floats v) {
     const auto bits = __builtin_bit_cast(FloatBits, v);
     const auto magnitude = __builtin_bit_cast(Floats, bits & 0x7FFFFFFF);
     return __builtin_bit_cast(Floats, bits & ((magnitude >= FLT_MIN) & (magnitude <= FLT_MAX)));
@@ -61,20 +61,16 @@ constexpr int kWidth = 8;
 // of the loop uses them.
 struct SingleProduct {
     float factor;
-    [[gnu::always_inline]] float operator()(float x) const { return audible(x * factor); }
-    [[gnu::always_inline]] Floats operator()(Floats x) const { return audibleEight(x * factor); }
+    [[gnu::always_inline]] float operator()(float x) const { return normalOrZero(x * factor); }
+    [[gnu::always_inline]] Floats operator()(Floats x) const {
+        return normalOrZeroEight(x * factor);
+    }
 };
 
 // The gains of eight frames in double precision, as two halves of four.
 struct Gains {
     FourDoubles low;
     FourDoubles high;
-    [[gnu::always_inline]] static Gains load(const double* from) {
-        Gains gains;
-        std::memcpy(&gains.low, from, sizeof gains.low);
-        std::memcpy(&gains.high, from + 4, sizeof gains.high);
-        return gains;
-    }
     [[gnu::always_inline]] static Gains all(double gain) {
         return {gain - FourDoubles{}, gain - FourDoubles{}};
     }
@@ -91,8 +87,8 @@ struct Gains {
     }
 };
 
-float audibleProduct(float x, double gain, double outputLevel) {
-    return audible((static_cast<double>(x) * gain) * outputLevel);
+float normalOrZeroProduct(float x, double gain, double outputLevel) {
+    return normalOrZero((static_cast<double>(x) * gain) * outputLevel);
 }
 
 // x × factor in double precision, rounded to single. With a gain and a level
@@ -102,14 +98,14 @@ float audibleProduct(float x, double gain, double outputLevel) {
 struct WidenedProduct {
     double factor;
     [[gnu::always_inline]] float operator()(float x) const {
-        return audible(static_cast<float>(static_cast<double>(x) * factor));
+        return normalOrZero(static_cast<float>(static_cast<double>(x) * factor));
     }
     [[gnu::always_inline]] Floats operator()(Floats x) const {
         const FourDoubles lowX{x[0], x[1], x[2], x[3]};
         const FourDoubles highX{x[4], x[5], x[6], x[7]};
         const auto low = __builtin_convertvector(lowX * factor, FourFloats);
         const auto high = __builtin_convertvector(highX * factor, FourFloats);
-        return audibleEight(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
+        return normalOrZeroEight(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
     }
 };
 
@@ -117,10 +113,10 @@ struct DoubleProducts {
     double gain;
     double outputLevel;
     [[gnu::always_inline]] float operator()(float x) const {
-        return audibleProduct(x, gain, outputLevel);
+        return normalOrZeroProduct(x, gain, outputLevel);
     }
     [[gnu::always_inline]] Floats operator()(Floats x) const {
-        return audibleEight(Gains::all(gain).products(x, outputLevel));
+        return normalOrZeroEight(Gains::all(gain).products(x, outputLevel));
     }
 };
 
@@ -146,23 +142,35 @@ template <bool kVectors, typename Map>
     }
 }
 
-// Frames from..to-1, frame from + k at gains[k].
+// Frames from..to-1, frame from + k at ramp.at(k + 1). The gains are made in
+// the vector registers as base + j * step: the product is exact (the sum stays
+// within one binade, so j * step is a whole number of its units below 2^53),
+// so the sum is the same one rounding with or without a fused multiply-add.
 template <bool kVectors>
-[[gnu::always_inline]] inline void writeGainsHere(const GateChannels& io, int from, int to,
-                                                  const double* gains, double outputLevel) {
+[[gnu::always_inline]] inline void writeRampHere(const GateChannels& io, int from, int to,
+                                                 const SumStride& ramp, double outputLevel) {
     int i = from;
-    for (; kVectors && i + kWidth <= to; i += kWidth) {
-        const Floats left = load(io.in0 + i);
-        const Floats right = load(io.in1 + i);
-        const auto eight = Gains::load(gains + (i - from));
-        store(io.out0 + i, audibleEight(eight.products(left, outputLevel)));
-        store(io.out1 + i, audibleEight(eight.products(right, outputLevel)));
+    if (kVectors && i + kWidth <= to) {
+        const FourDoubles base = ramp.base - FourDoubles{};
+        const FourDoubles step = ramp.step - FourDoubles{};
+        FourDoubles lowSums{1.0, 2.0, 3.0, 4.0};
+        FourDoubles highSums{5.0, 6.0, 7.0, 8.0};
+        for (; i + kWidth <= to; i += kWidth) {
+            const Floats left = load(io.in0 + i);
+            const Floats right = load(io.in1 + i);
+            const Gains eight{base + lowSums * step, base + highSums * step};
+            store(io.out0 + i, normalOrZeroEight(eight.products(left, outputLevel)));
+            store(io.out1 + i, normalOrZeroEight(eight.products(right, outputLevel)));
+            lowSums += static_cast<double>(kWidth);
+            highSums += static_cast<double>(kWidth);
+        }
     }
     for (; i < to; ++i) {
         const float left = io.in0[i];
         const float right = io.in1[i];
-        io.out0[i] = audibleProduct(left, gains[i - from], outputLevel);
-        io.out1[i] = audibleProduct(right, gains[i - from], outputLevel);
+        const double gain = ramp.at(i - from + 1);
+        io.out0[i] = normalOrZeroProduct(left, gain, outputLevel);
+        io.out1[i] = normalOrZeroProduct(right, gain, outputLevel);
     }
 }
 
@@ -192,9 +200,9 @@ template <bool kVectors>
     writeSteadyHere<true>(io, from, to, gain, outputLevel);
 }
 
-[[gnu::target("avx2")]] void writeGainsAvx2(const GateChannels& io, int from, int to,
-                                            const double* gains, double outputLevel) {
-    writeGainsHere<true>(io, from, to, gains, outputLevel);
+[[gnu::target("avx2")]] void writeRampAvx2(const GateChannels& io, int from, int to,
+                                           const SumStride& ramp, double outputLevel) {
+    writeRampHere<true>(io, from, to, ramp, outputLevel);
 }
 
 // Asked once when the module loads, never on the audio thread.
@@ -211,9 +219,9 @@ void writeSteadyPortable(const GateChannels& io, int from, int to, double gain,
     writeSteadyHere<false>(io, from, to, gain, outputLevel);
 }
 
-void writeGainsPortable(const GateChannels& io, int from, int to, const double* gains,
-                        double outputLevel) {
-    writeGainsHere<false>(io, from, to, gains, outputLevel);
+void writeRampPortable(const GateChannels& io, int from, int to, const SumStride& ramp,
+                       double outputLevel) {
+    writeRampHere<false>(io, from, to, ramp, outputLevel);
 }
 
 void writeSteady(const GateChannels& io, int from, int to, double gain, double outputLevel) {
@@ -226,12 +234,13 @@ void writeSteady(const GateChannels& io, int from, int to, double gain, double o
     writeSteadyHere<false>(io, from, to, gain, outputLevel);
 }
 
-void writeGains(const GateChannels& io, int from, int to, const double* gains, double outputLevel) {
+void writeRamp(const GateChannels& io, int from, int to, const SumStride& ramp,
+               double outputLevel) {
 #if TK_WIDE_VECTORS
     if (kAvx2) {
-        writeGainsAvx2(io, from, to, gains, outputLevel);
+        writeRampAvx2(io, from, to, ramp, outputLevel);
         return;
     }
 #endif
-    writeGainsHere<false>(io, from, to, gains, outputLevel);
+    writeRampHere<false>(io, from, to, ramp, outputLevel);
 }

@@ -29,9 +29,9 @@ struct GateChannels {
     float* out1;
 };
 
-// The number of the step the position lies in: truncation, as the grid has
-// always been computed, while the quotient fits 32 bits; below 0 and beyond
-// that range the floor, which continues the same grid.
+// The number of the step the position lies in: truncated to a 32-bit integer
+// while the quotient fits one; below 0 and beyond that range the floor, which
+// continues the same grid without an out-of-range conversion.
 inline double stepNumber(double quotient) {
     if (quotient >= 0.0 && quotient < 2147483648.0) {
         return static_cast<double>(static_cast<std::int32_t>(quotient));
@@ -51,15 +51,15 @@ inline StepPlace stepPlace(double position, double length) {
     return {number, position - number * length};
 }
 
-// A sample as written to the host: nothing that is not finite and no
-// subnormal (both would stall or poison what follows); those become 0.
-inline float audible(float rounded) {
+// A sample as written to the host: normal numbers and zero pass; infinities,
+// NaN and subnormals (which would stall or poison what follows) become 0.
+inline float normalOrZero(float rounded) {
     const float magnitude = std::fabs(rounded);
     return magnitude >= FLT_MIN && magnitude <= FLT_MAX ? rounded : 0.0f;
 }
 
-inline float audible(double sample) {
-    return audible(static_cast<float>(sample));
+inline float normalOrZero(double sample) {
+    return normalOrZero(static_cast<float>(sample));
 }
 
 // The gate's running values, kept in registers for the block and written
@@ -100,7 +100,7 @@ struct GateRun {
     void write(const GateChannels& io, int i, double outputLevel) const {
         const double left = io.in0[i];
         const double right = io.in1[i];
-        io.out0[i] = audible((left * gain) * outputLevel);
-        io.out1[i] = audible((right * gain) * outputLevel);
+        io.out0[i] = normalOrZero((left * gain) * outputLevel);
+        io.out1[i] = normalOrZero((right * gain) * outputLevel);
     }
 };

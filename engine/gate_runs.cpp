@@ -15,6 +15,10 @@
 // sample: same step number and same part at both ends means the same part in
 // between.
 //
+// Ramps: the gains of a running ramp are serial sums too, in closed form
+// within a binade of the gain like the positions (position_stride.h); the sum
+// that ends the ramp is added as the per-sample loop adds it.
+//
 // Output: a run without a ramp has one gain, applied to whole chunks; in
 // single precision only where that rounds once to the same bits (a factor of
 // 1), in double precision elsewhere; a gain or level of 0 writes zeros. The
@@ -48,7 +52,7 @@ constexpr int kShortRun = 64;
 
 // The end (exclusive, at most count) of the run of samples from s that share
 // the step number and part of sample s, which is a middle or late one.
-int partEnd(const PositionStride& stride, int s, StepPlace place, const GateBlockValues& block,
+int partEnd(const SumStride& stride, int s, StepPlace place, const GateBlockValues& block,
             int count, double samplesPerBeat) {
     const StepPart part = stepPart(place, block);
     auto samePart = [&](int j) {
@@ -75,26 +79,23 @@ int partEnd(const PositionStride& stride, int s, StepPlace place, const GateBloc
     return s + 1;
 }
 
-// Gains of a ramp are taken this many at a time before their frames are
-// written.
-constexpr int kRampBatch = 64;
-
-// Frames from..to-1 with no step test acting: a running ramp, its gains
-// summed one by one as the per-sample loop sums them, until it ends, then the
+// Frames from..to-1 with no step test acting: a running ramp, its gains in
+// closed form wherever that is shown and summed one by one elsewhere (at its
+// end, at a gain on the lowest value of its binade while falling), then the
 // rest at the reached gain.
 void writeRun(GateRun& run, const GateChannels& io, int from, int to, double outputLevel) {
     int i = from;
     while (i < to && run.rampIncrement != 0.0) {
-        double gains[kRampBatch];
-        GateRun ramp = run; // the serial sums in registers, not behind the reference
-        int n = 0;
-        for (; n < kRampBatch && i + n < to && ramp.rampIncrement != 0.0; ++n) {
-            ramp.advanceRamp();
-            gains[n] = ramp.gain;
+        const SumStride ramp = rampStride(run.gain, run.rampIncrement, run.rampTarget, to - i);
+        if (ramp.count == 0) {
+            run.advanceRamp();
+            run.write(io, i, outputLevel);
+            ++i;
+            continue;
         }
-        run = ramp;
-        writeGains(io, i, i + n, gains, outputLevel);
-        i += n;
+        writeRamp(io, i, i + ramp.count, ramp, outputLevel);
+        run.gain = ramp.at(ramp.count);
+        i += ramp.count;
     }
     if (i < to) {
         writeSteady(io, i, to, run.gain, outputLevel);
@@ -114,7 +115,7 @@ double Tarvokin::processInRuns(GateRun& run, const GateBlockValues& block, doubl
     const double samplesPerBeat = 1.0 / block.advance; // for estimates only
     int first = 0;
     while (first < frames) {
-        const PositionStride stride = positionStride(position, block.advance, frames - first);
+        const SumStride stride = positionStride(position, block.advance, frames - first);
         if (stride.count == 0) {
             position = processSamples(run, block, position, io, first, first + 1);
             ++first;

@@ -1,6 +1,6 @@
 // The run writers against GateRun::write, the per-sample output, bit for
-// bit: every form they take (a factor of 0, of 1, double products, per-frame
-// gains), built for wide vectors and without, on input the guard must clean,
+// bit: every form they take (a factor of 0, of 1, double products, a ramp's
+// gains in closed form), built for wide vectors and without, on input the guard must clean,
 // with separate buffers, in place, and with channels sharing buffers.
 #include "engine/gate_output.h"
 
@@ -64,16 +64,14 @@ bool sameBits(const Buffers& x, const Buffers& y) {
     return same(x.a, y.a) && same(x.b, y.b) && same(x.c, y.c) && same(x.d, y.d);
 }
 
-using Writer = void (*)(const GateChannels&, int, int, const double*, double);
+using Writer = void (*)(const GateChannels&, int, int, double, double);
+using RampWriter = void (*)(const GateChannels&, int, int, const SumStride&, double);
 
 TEST(GateOutput, RunsWriteWhatTheSamplesWriteOneByOne) {
     const double levels[] = {0.0, 1.0, 0.8f, 0.6f, 0.123456789, 1e-30};
     const double gains[] = {0.0, 1.0, 0.6f, 0.4, 0.999999, 1e-30};
-    const Writer steady[] = {[](const GateChannels& io, int from, int to, const double* gain,
-                                double level) { writeSteady(io, from, to, *gain, level); },
-                             [](const GateChannels& io, int from, int to, const double* gain,
-                                double level) { writeSteadyPortable(io, from, to, *gain, level); }};
-    const Writer ramps[] = {writeGains, writeGainsPortable};
+    const Writer steady[] = {writeSteady, writeSteadyPortable};
+    const RampWriter ramps[] = {writeRamp, writeRampPortable};
     for (Sharing sharing : {Sharing::separate, Sharing::inPlace, Sharing::oneInput,
                             Sharing::oneOutput, Sharing::crossed}) {
         for (double level : levels) {
@@ -82,10 +80,7 @@ TEST(GateOutput, RunsWriteWhatTheSamplesWriteOneByOne) {
                     SCOPED_TRACE(::testing::Message()
                                  << "sharing " << static_cast<int>(sharing) << ", level " << level
                                  << ", gain " << gain << ", form " << form);
-                    std::vector<double> ramp;
-                    for (int i = 0; i < kFrames; ++i) {
-                        ramp.push_back(gain + i * (1.0 - gain) / kFrames);
-                    }
+                    const SumStride ramp{gain, (1.0 - gain) / kFrames, kFrames};
                     Buffers expected = awkwardInput(static_cast<std::uint32_t>(form + 1));
                     Buffers steadyOut = expected;
                     Buffers rampOut = expected;
@@ -95,11 +90,11 @@ TEST(GateOutput, RunsWriteWhatTheSamplesWriteOneByOne) {
                     for (int i = 0; i < kFrames; ++i) {
                         GateRun at{gain, 0.0, gain, 0.0, false, {}};
                         at.write(io, i, level);
-                        at.gain = ramp[i];
+                        at.gain = ramp.at(i + 1);
                         at.write(rampIo, i, level);
                     }
-                    steady[form](channels(steadyOut, sharing), 0, kFrames, &gain, level);
-                    ramps[form](channels(rampOut, sharing), 0, kFrames, ramp.data(), level);
+                    steady[form](channels(steadyOut, sharing), 0, kFrames, gain, level);
+                    ramps[form](channels(rampOut, sharing), 0, kFrames, ramp, level);
                     EXPECT_TRUE(sameBits(steadyOut, expected));
                     EXPECT_TRUE(sameBits(rampOut, rampExpected));
                 }

@@ -13,7 +13,7 @@
 namespace {
 
 ::testing::AssertionResult matchesSerialSums(double position, double advance, int maxCount) {
-    const PositionStride stride = positionStride(position, advance, maxCount);
+    const SumStride stride = positionStride(position, advance, maxCount);
     if (stride.count < 0 || stride.count > maxCount) {
         return ::testing::AssertionFailure() << "count " << stride.count;
     }
