@@ -155,7 +155,7 @@ bool hasChannels(float** buffers) {
     return position;
 }
 
-void Tarvokin::stepTests(GateRun& run, const GateBlockValues& block, StepPlace place) {
+bool Tarvokin::stepTests(GateRun& run, const GateBlockValues& block, StepPlace place) {
     if (run.starts.startsStep(place.number, place.phase, block.advance)) {
         const int step = patternStep(place.number, block.stepCount);
         const int draw = StepRandom::draw();
@@ -167,12 +167,15 @@ void Tarvokin::stepTests(GateRun& run, const GateBlockValues& block, StepPlace p
             run.startRamp(level, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
         }
         run.stepLegato = loadRelaxed(currentSet.legato[step]) != 0;
-    } else if (place.phase > block.closePoint && !run.starts.beforeStartedStep(place.number)) {
+        return true;
+    }
+    if (place.phase > block.closePoint && !run.starts.beforeStartedStep(place.number)) {
         if (block.offLevel != run.stepLevel && !run.stepLegato &&
             block.offLevel != run.rampTarget) {
             run.startRamp(block.offLevel, loadRelaxed(declickTime), loadRelaxed(rampSampleRate));
         }
     }
+    return false;
 }
 
 void Tarvokin::resume() {

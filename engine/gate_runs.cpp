@@ -10,10 +10,11 @@
 // samples of a step fall into a start part (phase below the advance), a
 // middle part and a late part (phase beyond the close point), in that order.
 // In the middle nothing happens; in the late part the close test acts at most
-// once. So the tests run on the first sample of each part; the part's end is
-// estimated by arithmetic and proven by running the same tests on its last
-// sample: same step number and same part at both ends means the same part in
-// between.
+// once. So the tests run on the first sample of each part, and again on the
+// next one where the first started a step (a step entered past its start
+// part may close on the next sample); the part's end is estimated by
+// arithmetic and proven by running the same tests on its last sample: same
+// step number and same part at both ends means the same part in between.
 //
 // Ramps: the gains of a running ramp are serial sums too, in closed form
 // within a binade of the gain like the positions (position_stride.h); the sum
@@ -124,8 +125,12 @@ double Tarvokin::processInRuns(GateRun& run, const GateBlockValues& block, doubl
         int s = 0;
         while (s < stride.count) {
             const StepPlace place = stepPlace(stride.at(s), block.length);
-            stepTests(run, block, place);
-            const int end = stepPart(place, block) == StepPart::start
+            // A sample that starts a step is a run of its own, also where it
+            // enters the step past the start part (a continued block told a
+            // position beyond the step's start): the tests of the next sample
+            // see the new step, and may close it there.
+            const bool started = stepTests(run, block, place);
+            const int end = started || stepPart(place, block) == StepPart::start
                                 ? s + 1
                                 : partEnd(stride, s, place, block, stride.count, samplesPerBeat);
             writeRun(run, io, first + s, first + end, block.outputLevel);

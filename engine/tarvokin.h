@@ -77,7 +77,8 @@ private:
     double processInRuns(GateRun& run, const GateBlockValues& block, double position,
                          const GateChannels& io, int frames);
     // The start and close tests of one sample at the given place on the grid.
-    void stepTests(GateRun& run, const GateBlockValues& block, StepPlace place);
+    // Answers whether the sample started a step.
+    bool stepTests(GateRun& run, const GateBlockValues& block, StepPlace place);
 
     TarvokinProgram* programs;
     // One version per program name: names are read and renamed from any

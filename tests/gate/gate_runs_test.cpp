@@ -5,7 +5,8 @@
 // anywhere in hours of song and up to 2^32 beats, across power-of-two
 // boundaries of the position, the hosting transport's positions rounded to a
 // grid and jittered, tempo changes, relocations and stops, every note value,
-// declick on and off, levels of 0, 1 and others, legato, blocks of 1 to 8192
+// declick on and off, levels of 0, 1, powers of two and others (ramps that
+// start, end and cross there), legato, blocks of 1 to 8192
 // frames, in place and not, and input that the output guard must clean.
 #include "hosting/transport.h"
 #include "tests/gate/gate_harness.h"
@@ -103,7 +104,9 @@ private:
         }
     }
 
-    // Host values within 0..1, with 0 and 1 often.
+    // Host values within 0..1, with 0 and 1 often and powers of two, where
+    // ramps start, end and pass changes in the spacing of the gain, now and
+    // then.
     float parameterValue(int index) {
         if (index == 32) {
             return stepCountValue(integer(1, 16));
@@ -116,6 +119,9 @@ private:
         }
         if (chance(0.5)) {
             return chance(0.5) ? 1.0f : 0.0f;
+        }
+        if (chance(0.2)) {
+            return static_cast<float>(std::ldexp(1.0, -integer(1, 4)));
         }
         return static_cast<float>(between(0.0, 1.0));
     }
@@ -149,6 +155,31 @@ TEST(GateRuns, PlaybackAcrossPowersOfTwoOfThePosition) {
             SCOPED_TRACE(::testing::Message() << "note " << note << ", 2^" << power);
             EXPECT_TRUE(sameSamples(renderPlugin(scenario), renderModel(scenario)));
         }
+    }
+}
+
+// A block that continues the previous one, told a position just past a step
+// start, starts that step on its first sample although the phase is beyond
+// the advance; with duration 0 that sample also lies past the close point,
+// and the step must close on the next sample as in the per-sample loop.
+TEST(GateRuns, AStepStartedPastItsClosePointClosesOnItsNextSample) {
+    for (double skipped : {0.0001, 0.002, 0.007}) {
+        GateScenario scenario;
+        scenario.values = defaultProgramValues();
+        for (int step = 0; step < 16; ++step) {
+            scenario.values[step] = 1.0f;      // every step opens
+            scenario.values[16 + step] = 0.0f; // none is legato
+        }
+        scenario.values[35] = 0.0f; // duration 0
+        scenario.values[36] = 0.6f;
+        GateBlock first;
+        first.frames = 5510; // ends just before the step at 0.25 beat
+        GateBlock next;
+        next.frames = 2000;
+        next.ppqPos = 0.25 + skipped;
+        scenario.blocks = {first, next};
+        SCOPED_TRACE(skipped);
+        EXPECT_TRUE(sameSamples(renderPlugin(scenario), renderModel(scenario)));
     }
 }
 
