@@ -35,6 +35,7 @@ namespace {
 // Eight samples of one channel, and their bits.
 using Floats = float __attribute__((vector_size(32)));
 using FloatBits = std::int32_t __attribute__((vector_size(32)));
+using UnsignedBits = std::uint32_t __attribute__((vector_size(32)));
 using FourFloats = float __attribute__((vector_size(16)));
 using FourDoubles = double __attribute__((vector_size(32)));
 
@@ -50,11 +51,15 @@ constexpr int kWidth = 8;
     std::memcpy(to, &v, sizeof v);
 }
 
-// normalOrZero() on eight samples at once.
+// normalOrZero() on eight samples at once, on their bits: the magnitudes of
+// normal floats are 0x00800000..0x7F7FFFFF; adding 0x00800000 moves them to
+// 0x01000000..0x7FFFFFFF, infinities and NaN past the sign (negative), zero
+// and subnormals below 0x01000000. One comparison then keeps the normal ones.
 [[gnu::always_inline]] inline Floats normalOrZeroEight(Floats v) {
     const auto bits = __builtin_bit_cast(FloatBits, v);
-    const auto magnitude = __builtin_bit_cast(Floats, bits & 0x7FFFFFFF);
-    return __builtin_bit_cast(Floats, bits & ((magnitude >= FLT_MIN) & (magnitude <= FLT_MAX)));
+    const auto moved = __builtin_bit_cast(
+        FloatBits, __builtin_bit_cast(UnsignedBits, bits & 0x7FFFFFFF) + 0x00800000u);
+    return __builtin_bit_cast(Floats, bits & (moved > 0x00FFFFFF));
 }
 
 // The sample maps, on one sample and on eight, inlined into whichever build
@@ -125,8 +130,9 @@ struct DoubleProducts {
 // written, so buffers shared between channels or between inputs and outputs
 // give what the per-sample loop gives.
 template <bool kVectors, typename Map>
-[[gnu::always_inline]] inline void writeMapped(const GateChannels& io, int from, int to,
+[[gnu::always_inline]] inline void writeMapped(const GateChannels& channels, int from, int to,
                                                Map sample) {
+    const GateChannels io = channels; // not read again after each store
     int i = from;
     for (; kVectors && i + kWidth <= to; i += kWidth) {
         const Floats left = load(io.in0 + i);
@@ -147,8 +153,9 @@ template <bool kVectors, typename Map>
 // within one binade, so j * step is a whole number of its units below 2^53),
 // so the sum is the same one rounding with or without a fused multiply-add.
 template <bool kVectors>
-[[gnu::always_inline]] inline void writeRampHere(const GateChannels& io, int from, int to,
+[[gnu::always_inline]] inline void writeRampHere(const GateChannels& channels, int from, int to,
                                                  const SumStride& ramp, double outputLevel) {
+    const GateChannels io = channels; // not read again after each store
     int i = from;
     if (kVectors && i + kWidth <= to) {
         const FourDoubles base = ramp.base - FourDoubles{};

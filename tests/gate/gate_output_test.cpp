@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kFrames = 77; // vectors of eight and a tail
+const float kLargestSubnormal = std::nextafter(FLT_MIN, 0.0f);
 
 struct Buffers {
     std::vector<float> a, b, c, d;
@@ -23,12 +25,14 @@ struct Buffers {
 Buffers awkwardInput(std::uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
-    const float awkward[] = {INFINITY, -INFINITY, NAN,     FLT_TRUE_MIN, -1e-40f,
-                             FLT_MIN,  -FLT_MIN,  FLT_MAX, -FLT_MAX,     -0.0f};
+    const float awkward[] = {INFINITY, -INFINITY, NAN,      FLT_TRUE_MIN,
+                             -1e-40f,  FLT_MIN,   -FLT_MIN, FLT_MAX,
+                             -FLT_MAX, -0.0f,     -NAN,     kLargestSubnormal};
     Buffers buffers;
     for (std::vector<float>* channel : {&buffers.a, &buffers.b, &buffers.c, &buffers.d}) {
         for (int i = 0; i < kFrames; ++i) {
-            channel->push_back(i % 7 == 3 ? awkward[(i + seed) % 10] : noise(random));
+            channel->push_back(i % 5 == 3 ? awkward[(i + seed) % std::size(awkward)]
+                                          : noise(random));
         }
     }
     return buffers;
