@@ -35,17 +35,13 @@ bool positiveFinite(double value) {
     return value > 0.0 && std::isfinite(value);
 }
 
-double beatsPerSample(double tempo, double sampleRate) {
-    return 1.0 / ((60.0 / tempo) * sampleRate);
-}
-
 // The host's position and advance when its record is usable: finite tempo,
 // finite and plausible position when the transport plays, a sample rate that
 // gives a finite advance. Otherwise the block runs like a stopped transport
 // (from beat 0) at the last finite tempo, at the ramps' sample rate when the
 // effect's own is unusable. lastTempo is updated from every finite tempo.
 BlockClock blockClock(const VstTimeInfo* time, double sampleRate, double rampSampleRate,
-                      double& lastTempo) {
+                      double& lastTempo, AdvanceMemo& beatsPerSample) {
     const bool tempoUsable = time != nullptr && std::isfinite(time->tempo);
     if (tempoUsable) {
         lastTempo = time->tempo;
@@ -53,14 +49,14 @@ BlockClock blockClock(const VstTimeInfo* time, double sampleRate, double rampSam
     if (tempoUsable && positiveFinite(sampleRate)) {
         const bool playing = (time->flags & kVstTransportPlaying) != 0;
         const double position = playing ? time->ppqPos : 0.0;
-        const double advance = beatsPerSample(time->tempo, sampleRate);
+        const double advance = beatsPerSample.of(time->tempo, sampleRate);
         if (std::isfinite(position) && std::fabs(position) < kMaxSongBeats &&
             std::isfinite(advance)) {
             return {position, advance, playing};
         }
     }
     const double rate = positiveFinite(sampleRate) ? sampleRate : rampSampleRate;
-    const double advance = beatsPerSample(lastTempo, rate);
+    const double advance = beatsPerSample.of(lastTempo, rate);
     return {0.0, std::isfinite(advance) ? advance : 0.0, false};
 }
 
@@ -90,8 +86,8 @@ bool hasChannels(float** buffers) {
                                                  VstInt32 sampleFrames) {
     const VstTimeInfo* time = getTimeInfo(kTimeFilter);
     const double rampRate = loadRelaxed(rampSampleRate);
-    const BlockClock clock =
-        blockClock(time, static_cast<double>(loadRelaxed(sampleRate)), rampRate, lastHostTempo);
+    const BlockClock clock = blockClock(time, static_cast<double>(loadRelaxed(sampleRate)),
+                                        rampRate, lastHostTempo, blockAdvance);
 
     const double length = loadRelaxed(stepLength);
     const GateBlockValues block{

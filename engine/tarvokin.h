@@ -2,6 +2,7 @@
 // set and the gate state, and answers every host call of its instance.
 #pragma once
 
+#include "engine/gate_advance.h"
 #include "engine/parameter_block.h"
 #include "engine/step_start_rule.h"
 #include "host/audio_effect_x.h"
@@ -101,6 +102,9 @@ private:
     // Tempo of the last time record with a finite one; blocks without a usable
     // record run as a stopped transport at this tempo. Audio thread only.
     double lastHostTempo = 120.0;
+    // The last block's advance per sample and what it was computed from.
+    // Audio thread only.
+    AdvanceMemo blockAdvance;
     // Which step started last and where the last block ended, so that every
     // step starts once on a host's rounded positions. Audio thread only.
     StepStartRule stepStarts;
