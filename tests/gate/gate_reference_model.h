@@ -12,8 +12,8 @@
 // continued block and inside any block a sample that enters a later step than
 // the sample before starts it, a step already started never starts again, and
 // samples before the step started last neither start nor close. With
-// `literal` set, the model follows only "phase below the advance", as the gate
-// once did, so tests can count where the two differ.
+// `literal` set, the model follows only "phase below the advance", without
+// that memory, so tests can count where the two differ.
 #pragma once
 
 #include "abi/vst_abi.h"
