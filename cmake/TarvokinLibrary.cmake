@@ -1,5 +1,7 @@
 # Platform code lives in subfolders named after the platform: posix/ (Linux)
-# and win32/ (Windows). A folder's own .cpp files are portable.
+# and win32/ (Windows). A folder's own .cpp files are portable; its
+# CMakeLists.txt names each platform's link libraries. No other mechanism
+# (file-name prefixes, excluded files, #if blocks) picks platform code.
 
 # tk_platform_sources(OUT [DIR dir])
 # The .cpp files of DIR's (default: the calling folder's) subfolder for the
@@ -29,12 +31,6 @@ function(tk_folder_library name)
   endforeach()
   tk_platform_sources(platform_sources)
   list(APPEND sources ${platform_sources})
-  if(NOT sources)
-    # A folder still being written gets an empty library, so the tree configures.
-    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_placeholder.cpp)
-    file(WRITE ${placeholder} "// no sources yet\n")
-    set(sources ${placeholder})
-  endif()
   add_library(${name} STATIC ${sources})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -54,7 +54,6 @@ private:
 
 // Fills width, height and top-down RGB pixels of bitmap resource id; false
 // (and nothing filled) when there is no such resource or it cannot be decoded.
-// On Linux the pixels come from the bitmaps embedded in the library; a
-// platform backend may provide its own (gui/bitmap_resource_embedded.cpp is
-// the embedded-bitmaps version).
+// Each platform folder provides it: gui/posix reads the bitmaps embedded in
+// the library, gui/win32 the library's BITMAP resources.
 bool loadBitmapResource(int id, int& width, int& height, std::vector<std::uint8_t>& rgb);

@@ -1,9 +1,10 @@
 // The window backend interface: everything CFrame needs from a platform
-// window. One backend exists per platform (gui/cairo-x11 for an X11 child
-// window, gui/win32 for a Win32 child window) plus the offscreen backend
-// (gui/offscreen_window.h) used for snapshots and tests. A new backend adds
-// its files and implements WindowBackend and createPlatformWindowBackend; it
-// changes nothing in the controls, the frame or the editor.
+// window. Each platform folder has a window backend (gui/posix: an X11 child
+// window drawn with cairo; gui/win32: a Win32 child window drawn with GDI) and
+// an offscreen backend for frames without a window (snapshots and tests). A
+// new platform implements WindowBackend, createPlatformWindowBackend and
+// createOffscreenWindowBackend in its folder; it changes nothing in the
+// controls, the frame or the editor.
 //
 // Threading: every call below happens on the host's user-interface thread,
 // and a backend delivers its events into the FrameEventSink on that thread.
@@ -102,8 +103,8 @@ std::unique_ptr<WindowBackend> createWindowBackend(void* parent, const CRect& si
 std::unique_ptr<WindowBackend> createPlatformWindowBackend(void* parent, const CRect& size,
                                                            FrameEventSink& sink);
 
-// The offscreen backend of this build (gui/offscreen_window.cpp: a cairo image
-// surface; a build without cairo provides its own). Never answers null.
+// The offscreen backend of this build (gui/posix: a cairo image surface;
+// gui/win32: a GDI back buffer). Never answers null.
 std::unique_ptr<WindowBackend> createOffscreenWindowBackend(const CRect& size,
                                                             FrameEventSink& sink);
 

@@ -26,7 +26,7 @@ Services& current() {
 
 } // namespace
 
-// Provided per operating system (posix_services.cpp, later win32_services.cpp).
+// The system set of this build, from platform/posix or platform/win32.
 Services makeSystemServices(bool (*dispatchPaint)(void*), bool (*cursor)(void*, int&, int&));
 
 const Services& systemServices() {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 #ifndef _WIN32
-#include "gui/offscreen_window.h"
+#include "gui/posix/offscreen_window.h"
 #endif
 #include "host/audio_effect.h"
 #include "tools/command.h"

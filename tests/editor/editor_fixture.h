@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/tk_editor.h"
-#include "gui/offscreen_window.h"
+#include "gui/posix/offscreen_window.h"
 #include "host/audio_effect.h"
 #include "platform/services.h"
 

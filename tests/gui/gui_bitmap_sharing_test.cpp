@@ -2,8 +2,8 @@
 // of the pixels and one drawing copy, also when threads load and draw them at
 // the same time.
 #include "gui/bitmap_cache.h"
-#include "gui/cairo_surface.h"
 #include "gui/cbitmap.h"
+#include "gui/posix/cairo_surface.h"
 
 #include <cairo.h>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "gui/coption_menu.h"
 #include "gui/cparam_display.h"
 #include "gui/cvertical_slider.h"
-#include "gui/offscreen_window.h"
+#include "gui/posix/offscreen_window.h"
 #include "tests/gui/recording_frame_owner.h"
 
 #include <cmath>

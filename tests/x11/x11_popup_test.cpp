@@ -8,9 +8,9 @@
 #include "tests/x11/x11_host_fixture.h"
 // clang-format on
 
-#include "gui/cairo-x11/x11_window.h"
 #include "gui/cframe.h"
 #include "gui/coption_menu.h"
+#include "gui/posix/x11_window.h"
 #include "platform/services.h"
 #include "tests/gui/recording_frame_owner.h"
 

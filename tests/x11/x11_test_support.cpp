@@ -3,7 +3,7 @@
 #include "editor/aeff_gui_editor.h"
 #include "gui/cframe.h"
 #include "gui/cview.h"
-#include "gui/offscreen_window.h"
+#include "gui/posix/offscreen_window.h"
 #include "gui/window_backend.h"
 #include "host/audio_effect.h"
 

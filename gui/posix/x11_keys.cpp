@@ -1,4 +1,4 @@
-#include "gui/cairo-x11/x11_keys.h"
+#include "gui/posix/x11_keys.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

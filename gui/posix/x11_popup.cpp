@@ -1,10 +1,10 @@
-#include "gui/cairo-x11/x11_popup.h"
+#include "gui/posix/x11_popup.h"
 
-#include "gui/cairo-x11/x11_connection.h"
-#include "gui/cairo-x11/x11_picture.h"
-#include "gui/cairo_surface.h"
 #include "gui/cframe.h"
 #include "gui/cparam_display.h"
+#include "gui/posix/cairo_surface.h"
+#include "gui/posix/x11_connection.h"
+#include "gui/posix/x11_picture.h"
 #include "platform/services.h"
 
 #include <X11/keysym.h>

@@ -10,7 +10,7 @@
 // and an input event that arrives both ways is handled once.
 #pragma once
 
-#include "gui/cairo-x11/x11_picture.h"
+#include "gui/posix/x11_picture.h"
 #include "gui/window_backend.h"
 
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "gui/cairo_surface.h"
+#include "gui/posix/cairo_surface.h"
 
 #include "gui/cbitmap.h"
 

@@ -1,4 +1,4 @@
-#include "gui/cairo-x11/x11_picture.h"
+#include "gui/posix/x11_picture.h"
 
 #include <algorithm>
 #include <bit>

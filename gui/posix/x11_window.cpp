@@ -1,9 +1,9 @@
-#include "gui/cairo-x11/x11_window.h"
+#include "gui/posix/x11_window.h"
 
-#include "gui/cairo-x11/x11_connection.h"
-#include "gui/cairo-x11/x11_keys.h"
-#include "gui/cairo-x11/x11_popup.h"
-#include "gui/cairo_surface.h"
+#include "gui/posix/cairo_surface.h"
+#include "gui/posix/x11_connection.h"
+#include "gui/posix/x11_keys.h"
+#include "gui/posix/x11_popup.h"
 #include "platform/services.h"
 
 #include <X11/Xatom.h>

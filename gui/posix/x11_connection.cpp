@@ -1,4 +1,4 @@
-#include "gui/cairo-x11/x11_connection.h"
+#include "gui/posix/x11_connection.h"
 
 #include <algorithm>
 #include <atomic>

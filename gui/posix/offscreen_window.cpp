@@ -1,4 +1,4 @@
-#include "gui/offscreen_window.h"
+#include "gui/posix/offscreen_window.h"
 
 #include "gui/cframe.h"
 

@@ -4,7 +4,7 @@
 // so tests and the panel tool can drive the controls.
 #pragma once
 
-#include "gui/cairo_surface.h"
+#include "gui/posix/cairo_surface.h"
 #include "gui/window_backend.h"
 
 #include <cairo.h>
