@@ -7,7 +7,7 @@
 
 namespace {
 
-AudioEffectX* extended(AudioEffect* effect) {
+AudioEffectX* asAudioEffectX(AudioEffect* effect) {
     return dynamic_cast<AudioEffectX*>(effect);
 }
 
@@ -79,13 +79,13 @@ bool AEffGUIEditor::setKnobMode(VstInt32 val) {
 }
 
 void AEffGUIEditor::beginEdit(VstInt32 index) {
-    if (AudioEffectX* target = extended(effect)) {
+    if (AudioEffectX* target = asAudioEffectX(effect)) {
         target->beginEdit(index);
     }
 }
 
 void AEffGUIEditor::endEdit(VstInt32 index) {
-    if (AudioEffectX* target = extended(effect)) {
+    if (AudioEffectX* target = asAudioEffectX(effect)) {
         target->endEdit(index);
     }
 }
@@ -117,12 +117,12 @@ void AEffGUIEditor::doIdleStuff() {
 }
 
 bool AEffGUIEditor::hostCanSizeWindow() {
-    AudioEffectX* target = extended(effect);
+    AudioEffectX* target = asAudioEffectX(effect);
     char text[] = "sizeWindow";
     return target != nullptr && target->canHostDo(text) != 0;
 }
 
 bool AEffGUIEditor::hostSizeWindow(int width, int height) {
-    AudioEffectX* target = extended(effect);
+    AudioEffectX* target = asAudioEffectX(effect);
     return target != nullptr && target->sizeWindow(width, height);
 }

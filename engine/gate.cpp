@@ -2,9 +2,9 @@
 // values, then per sample the step grid, the draws, the ramps and the gain.
 #include "engine/gate_run.h"
 #include "engine/note_table.h"
-#include "engine/relaxed.h"
 #include "engine/step_random.h"
 #include "engine/tarvokin.h"
+#include "host/relaxed.h"
 
 #include <algorithm>
 #include <cmath>

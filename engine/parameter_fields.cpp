@@ -2,7 +2,7 @@
 
 #include "engine/parameter_conversions.h"
 #include "engine/parameter_table.h"
-#include "engine/relaxed.h"
+#include "host/relaxed.h"
 
 StoredField storedField(ParameterBlock& block, int index) {
     if (index >= kParamProbability && index < kParamProbability + kNumSteps) {

@@ -4,9 +4,9 @@
 #include "engine/parameter_conversions.h"
 #include "engine/parameter_fields.h"
 #include "engine/parameter_table.h"
-#include "engine/relaxed.h"
 #include "engine/tarvokin.h"
 #include "host/aeff_editor.h"
+#include "host/relaxed.h"
 #include "host/vst_text.h"
 
 #include <cstdio>

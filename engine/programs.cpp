@@ -1,9 +1,9 @@
 // The program bank: the default program, loading a program into the current
 // set, and program names.
 #include "engine/parameter_fields.h"
-#include "engine/relaxed.h"
 #include "engine/tarvokin.h"
 #include "engine/versioned_name.h"
+#include "host/relaxed.h"
 #include "host/vst_text.h"
 
 #include <cstdio>

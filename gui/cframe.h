@@ -39,7 +39,7 @@ public:
 
     const CRect& getViewSize() const { return size; }
     void* getSystemWindow() const { return systemWindow; }
-    CFrameOwner* getEditor() const { return owner; }
+    CFrameOwner* getOwner() const { return owner; }
     WindowBackend* getBackend() const { return window.get(); }
 
     // The picture behind every view; the frame keeps a reference to it.
