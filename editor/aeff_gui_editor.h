@@ -2,6 +2,10 @@
 // frame of the GUI library. It reports the window size, lets the frame redraw
 // on idle, forwards keys and wheel, paces the idle work the controls ask for
 // while they track the mouse, and passes edit gestures on to the effect.
+//
+// Threads: every operation runs on the UI thread (host/aeff_editor.h), the
+// frame owner's ones from inside the frame's events and idle passes there;
+// only setParameter (inherited) may come from another thread.
 #pragma once
 
 #include "gui/frame_owner.h"
@@ -19,6 +23,7 @@ public:
     // Tears OLE down once. The frame is the panel's to let go of (in close).
     ~AEffGUIEditor() override;
 
+    // UI: the host's editor calls.
     bool getRect(ERect** rect) override;
     void idle() override;
     bool onKeyDown(VstKeyCode& keyCode) override;
@@ -26,7 +31,7 @@ public:
     bool onWheel(float distance) override;
     bool setKnobMode(VstInt32 val) override;
 
-    // CFrameOwner: gestures go to the effect, which tells the host.
+    // UI, CFrameOwner: gestures go to the effect, which tells the host.
     void beginEdit(VstInt32 index) override;
     void endEdit(VstInt32 index) override;
     // The paced idle pass (see the .cpp).

@@ -94,17 +94,29 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         if (editor == nullptr || ptr == nullptr) {
             return 0;
         }
+        editor->uiThreadCheck().expectUiThread();
         return answer(editor->getRect(static_cast<ERect**>(ptr)));
-    case effEditOpen:
+    case effEditOpen: {
+        if (editor == nullptr) {
+            return 0;
+        }
+        // Kept before the call: the host may delete the effect, and the
+        // editor with it, from inside a request that opening or closing sends.
+        editor->uiThreadCheck().expectUiThread();
+        editor->uiThreadCheck().opened();
         // The parent window is the editor's to judge, a null one included.
-        return editor == nullptr ? 0 : answer(editor->open(ptr));
+        return answer(editor->open(ptr));
+    }
     case effEditClose:
         if (editor != nullptr) {
+            editor->uiThreadCheck().expectUiThread();
+            editor->uiThreadCheck().closed();
             editor->close();
         }
         return 0;
     case effEditIdle:
         if (editor != nullptr) {
+            editor->uiThreadCheck().expectUiThread();
             editor->idle();
         }
         return 0;

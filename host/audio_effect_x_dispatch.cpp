@@ -88,11 +88,16 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         if (editor == nullptr) {
             return 0;
         }
+        editor->uiThreadCheck().expectUiThread();
         VstKeyCode key = dispatch_arguments::keyCode(index, value, opt);
         return answer(opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key));
     }
     case effSetEditKnobMode:
-        return editor != nullptr && answer(editor->setKnobMode(narrow(value)));
+        if (editor == nullptr) {
+            return 0;
+        }
+        editor->uiThreadCheck().expectUiThread();
+        return answer(editor->setKnobMode(narrow(value)));
     case effGetMidiProgramName:
         return hasPtr ? getMidiProgramName(index, static_cast<MidiProgramName*>(ptr)) : 0;
     case effGetCurrentMidiProgram:
