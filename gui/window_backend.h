@@ -91,15 +91,14 @@ public:
 
 // Creates a frame's window: the offscreen backend when parent is null or
 // offscreen windows are forced (setForceOffscreenWindows), else the platform
-// backend, falling back to offscreen when the platform has none or it fails,
+// backend, falling back to offscreen when the platform window cannot be made,
 // so the editor always has a working frame. Never answers null.
 std::unique_ptr<WindowBackend> createWindowBackend(void* parent, const CRect& size,
                                                    FrameEventSink& sink);
 
 // The platform backend of this build: an X11 child window (parent is an X11
 // Window id) or a Win32 child window (parent is an HWND) of size.width() x
-// size.height(). Answers null when the window cannot be made. A build without a
-// platform backend links gui/fallback/no_platform_window.cpp, which answers null.
+// size.height(). Answers null when the window cannot be made.
 std::unique_ptr<WindowBackend> createPlatformWindowBackend(void* parent, const CRect& size,
                                                            FrameEventSink& sink);
 
