@@ -1,10 +1,11 @@
-# Where `cmake --install` puts the plug-in module and the tarvokin tool.
-# Linux: the module in lib/vst (the folder hosts scan under /usr and
-# /usr/local; not the multiarch library folder), the tool in bin, the README
-# and its docs/ pages in share/doc/tarvokin. Windows: one folder per
-# architecture, each with Tarvokin.dll and the tarvokin.exe of that
-# architecture, so the DLL keeps its name (hosts and saved projects know a
-# plug-in by its file name) and a user still sees which build is which.
+# Where `cmake --install` puts the plug-in module, the tarvokin tool and the
+# validator. Linux: the module in lib/vst (the folder hosts scan under /usr and
+# /usr/local; not the multiarch library folder), the tool and the validator in
+# bin, the README and its docs/ pages in share/doc/tarvokin. Windows: one
+# folder per architecture, each with Tarvokin.dll, tarvokin.exe and
+# vst24-validate.exe of that architecture, so the DLL keeps its name (hosts and
+# saved projects know a plug-in by its file name) and a user still sees which
+# build is which.
 # Included by the top-level list after the targets exist.
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -20,7 +21,9 @@ endif()
 
 install(TARGETS Tarvokin LIBRARY DESTINATION ${TARVOKIN_INSTALL_VST_DIR}
                          RUNTIME DESTINATION ${TARVOKIN_INSTALL_VST_DIR})
+install(TARGETS vst24-validate RUNTIME DESTINATION ${TARVOKIN_INSTALL_BIN_DIR})
 if(TARGET tarvokin)
+  # tarvokin validate runs the validator installed beside it.
   install(TARGETS tarvokin RUNTIME DESTINATION ${TARVOKIN_INSTALL_BIN_DIR})
   # The installed tool finds the installed module from its own place, so it
   # never falls back on a build tree that may be gone or stale.

@@ -38,8 +38,8 @@ A stereo audio effect that gates the signal in a rhythm locked to the host's
 song position: up to 16 steps with their own probability and legato, a
 note-value step length, duration, mix and output level, and its own editor.
 The module goes to /usr/lib/vst, where VST 2.4 hosts look for plug-ins. The
-tarvokin command-line host renders audio files through it, prints what a host
-sees and validates plug-ins.]=])
+tarvokin command-line host renders audio files through it and prints what a
+host sees; vst24-validate checks any VST 2.4 plug-in as a strict host would.]=])
 endif()
 
 include(CPack)

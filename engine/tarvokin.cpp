@@ -3,13 +3,13 @@
 #include "engine/tarvokin.h"
 
 #include "engine/editor_factory.h"
+#include "engine/tarvokin_identity.h"
 #include "host/aeff_editor.h"
 #include "host/vst_text.h"
 
 #include <new>
 
 namespace {
-constexpr VstInt32 kUniqueId = ('t' << 24) | ('k' << 16) | ('6' << 8) | '7';
 constexpr VstInt32 kVendorVersion = 1000;
 constexpr char kEffectName[] = "Tarvokin";
 constexpr char kVendorName[] = "mirel-dovka";
@@ -25,7 +25,7 @@ Tarvokin::Tarvokin(audioMasterCallback audioMaster)
     canProcessReplacing(true);
     setNumInputs(2);
     setNumOutputs(2);
-    setUniqueID(kUniqueId);
+    setUniqueID(kTarvokinUniqueId);
 
     // Without its bank the object is useless; the factory sees the missing
     // bank and discards the object, so nothing below runs half-built.

@@ -8,14 +8,12 @@
 // exits non-zero.
 #pragma once
 
+#include "cli/options.h"
 #include "hosting/hosted_plugin.h"
 #include "hosting/plugin_module.h"
 
-#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,28 +49,8 @@ struct Command {
 TARVOKIN_COMMANDS(TARVOKIN_DECLARE_COMMAND)
 #undef TARVOKIN_DECLARE_COMMAND
 
-// Wrong words on the command line; main adds the subcommand's usage.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The words of one subcommand: "--name value" or "--name=value" options,
-// "--name" flags, and everything else in order. Unknown options and options
-// missing their value throw UsageError.
-class Options {
-public:
-    Options(std::span<const std::string> args, std::initializer_list<std::string_view> valued,
-            std::initializer_list<std::string_view> flags = {});
-
-    std::optional<std::string> value(std::string_view name) const;
-    bool flag(std::string_view name) const;
-    const std::vector<std::string>& positional() const { return positional_; }
-
-private:
-    std::vector<std::pair<std::string, std::string>> values_;
-    std::vector<std::string> flags_;
-    std::vector<std::string> positional_;
-};
+using cli::Options;
+using cli::UsageError;
 
 // The plug-in to work on: --plugin PATH, else defaultPluginPath().
 std::string pluginPath(const Options& options);

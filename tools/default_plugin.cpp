@@ -1,15 +1,15 @@
 // The plug-in a subcommand works on when no --plugin is given: the module
 // built with the tool while the tool runs from its build tree, and the module
 // installed beside it (as the install rules lay them out) once installed.
+#include "cli/own_executable.h"
 #include "tools/command.h"
-#include "tools/own_executable.h"
 
 #include <system_error>
 
 namespace tarvokin {
 
 std::string defaultPluginPath() {
-    const std::filesystem::path self = ownExecutable();
+    const std::filesystem::path self = cli::ownExecutable();
     std::error_code error;
     if (std::filesystem::equivalent(self, TARVOKIN_BUILT_TOOL, error)) {
         return TARVOKIN_DEFAULT_PLUGIN;

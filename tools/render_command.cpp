@@ -85,22 +85,22 @@ int runRender(std::span<const std::string> args) {
     }
     settings.pluginPath = pluginPath(options);
     if (auto tempo = options.value("--tempo")) {
-        settings.tempo = numberOption("--tempo", *tempo, 1.0, 999.0);
+        settings.tempo = cli::numberOption("--tempo", *tempo, 1.0, 999.0);
     }
     if (auto beat = options.value("--start-beat")) {
-        settings.startBeat = numberOption("--start-beat", *beat, -1e6, 1e9);
+        settings.startBeat = cli::numberOption("--start-beat", *beat, -1e6, 1e9);
     }
     if (auto block = options.value("--block")) {
-        settings.blockSize = integerOption("--block", *block, 1, 65536);
+        settings.blockSize = cli::integerOption("--block", *block, 1, 65536);
     }
     if (auto program = options.value("--program")) {
-        settings.program = integerOption("--program", *program, 0, 1 << 20);
+        settings.program = cli::integerOption("--program", *program, 0, 1 << 20);
     }
     if (auto grid = options.value("--position-grid")) {
-        settings.positionGrid = integerOption("--position-grid", *grid, 1, 1 << 24);
+        settings.positionGrid = cli::integerOption("--position-grid", *grid, 1, 1 << 24);
     }
     if (auto jitter = options.value("--position-jitter")) {
-        settings.positionJitter = numberOption("--position-jitter", *jitter, 0.0, 1e6);
+        settings.positionJitter = cli::numberOption("--position-jitter", *jitter, 0.0, 1e6);
     }
     settings.playing = !options.flag("--stopped");
 

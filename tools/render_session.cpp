@@ -9,30 +9,6 @@
 
 namespace tarvokin {
 
-int integerOption(const std::string& option, const std::string& text, int low, int high) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || value < low ||
-        value > high) {
-        throw UsageError(option + " takes a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not \"" + text + "\"");
-    }
-    return static_cast<int>(value);
-}
-
-double numberOption(const std::string& option, const std::string& text, double low, double high) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < low ||
-        value > high) {
-        char range[96];
-        std::snprintf(range, sizeof range, "a number from %g to %g", low, high);
-        throw UsageError(option + " takes " + range + ", not \"" + text + "\"");
-    }
-    return value;
-}
-
 RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     : blockSize_(settings.blockSize) {
     hosting::HostState state;

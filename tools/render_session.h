@@ -55,10 +55,4 @@ private:
     std::vector<float*> outputPointers_;
 };
 
-// Parses a whole decimal number within [low, high]; throws UsageError naming
-// the option otherwise.
-int integerOption(const std::string& option, const std::string& text, int low, int high);
-// Parses a finite number within [low, high]; throws UsageError otherwise.
-double numberOption(const std::string& option, const std::string& text, double low, double high);
-
 } // namespace tarvokin

@@ -1,8 +1,8 @@
 // Audio processing: the sample-rate x block-size matrix, automation inside
 // blocks, parameters set from a second thread, and real-time safety of
 // processReplacing.
-#include "tools/validate_interposer.h"
-#include "tools/validate_tests.h"
+#include "validator/tests.h"
+#include "validator/watch/realtime_watch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +16,7 @@
 #define TK_VALIDATE_MXCSR 1
 #endif
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 constexpr double kSampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
@@ -45,8 +45,9 @@ bool play(Context& context, hosting::HostedPlugin& plugin, double sampleRate, Vs
         setTransport(plugin, sampleRate, tempo, playing, block * blockSize);
         buffers.fillNoise(context.random(), 0.8f);
         processBlock(plugin, buffers, blockSize);
-        const std::string fault =
-            buffers.outputFault(outputBound(plugin, buffers.inputPeak(), false), blockSize);
+        const std::string fault = buffers.outputFault(
+            outputBound(context.config().expectations, plugin, buffers.inputPeak(), false),
+            blockSize);
         if (!fault.empty()) {
             context.fail(label + ", block " + std::to_string(block) + " (tempo " + describe(tempo) +
                          (playing ? ", playing" : ", stopped") + "): " + fault);
@@ -108,8 +109,8 @@ void testAutomation(Context& context) {
         setTransport(*plugin, 44100.0, 140.0, true, static_cast<std::int64_t>(slice) * kSlice);
         buffers.fillNoise(context.random(), 0.8f);
         processBlock(*plugin, buffers, kSlice);
-        const std::string fault =
-            buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), true), kSlice);
+        const std::string fault = buffers.outputFault(
+            outputBound(context.config().expectations, *plugin, buffers.inputPeak(), true), kSlice);
         if (!fault.empty()) {
             context.fail("slice " + std::to_string(slice) + ": " + fault);
             return;
@@ -133,8 +134,9 @@ void testThreads(Context& context) {
             setTransport(*plugin, 48000.0, 128.0, true, block * 256);
             buffers.fillNoise(random, 0.8f);
             processBlock(*plugin, buffers, 256);
-            std::string fault =
-                buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), true), 256);
+            std::string fault = buffers.outputFault(
+                outputBound(context.config().expectations, *plugin, buffers.inputPeak(), true),
+                256);
             if (!fault.empty()) {
                 audioFault = "block " + std::to_string(block) + ": " + fault;
                 return;
@@ -239,8 +241,9 @@ void testRealtime(Context& context) {
                                  " forbidden calls in one block)");
                     return;
                 }
-                const std::string fault =
-                    buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), true), blockSize);
+                const std::string fault = buffers.outputFault(
+                    outputBound(context.config().expectations, *plugin, buffers.inputPeak(), true),
+                    blockSize);
                 if (!fault.empty()) {
                     context.fail(where(sampleRate, blockSize) + ": " + fault);
                     return;
@@ -250,4 +253,4 @@ void testRealtime(Context& context) {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

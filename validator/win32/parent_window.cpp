@@ -1,8 +1,8 @@
-#include "tools/validate_parent_window.h"
+#include "validator/parent_window.h"
 
 #include <windows.h>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 constexpr const char* kClassName = "TarvokinValidateHostWindow";
@@ -53,4 +53,4 @@ void ParentWindow::sync() {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

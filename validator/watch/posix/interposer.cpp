@@ -1,4 +1,4 @@
-#include "tools/validate_interposer.h"
+#include "validator/watch/realtime_watch.h"
 
 #include <atomic>
 
@@ -34,7 +34,7 @@
 #include <unistd.h>
 #endif
 
-namespace tarvokin::validate {
+namespace validator {
 
 #if defined(TK_VALIDATE_INTERPOSE)
 bool interposerAvailable() {
@@ -49,7 +49,7 @@ bool interposerAvailable() {
 // Interposition by symbol name covers every module at once.
 void watchModule(const hosting::PluginModule& /*module*/) {}
 
-} // namespace tarvokin::validate
+} // namespace validator
 
 #if defined(TK_VALIDATE_INTERPOSE)
 
@@ -65,7 +65,7 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 
 namespace {
 
-using tarvokin::validate::noteRealtimeCall;
+using validator::noteRealtimeCall;
 
 // The next definition of a function after this executable's: looked up at
 // start-up (resolveAll), before any watch is armed, so dlsym's own allocations

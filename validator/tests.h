@@ -1,11 +1,11 @@
 // The tests of tarvokin validate, in the order they run.
 #pragma once
 
-#include "tools/validate_support.h"
+#include "validator/support.h"
 
 #include <span>
 
-namespace tarvokin::validate {
+namespace validator {
 
 struct ValidationTest {
     const char* name;
@@ -32,4 +32,4 @@ void testRealtime(Context& context);
 void testEditor(Context& context);
 void testEditorStress(Context& context);
 
-} // namespace tarvokin::validate
+} // namespace validator

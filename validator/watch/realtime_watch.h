@@ -16,7 +16,7 @@
 
 #include "hosting/plugin_module.h"
 
-namespace tarvokin::validate {
+namespace validator {
 
 // Whether the calls are interposed in this build.
 bool interposerAvailable();
@@ -41,4 +41,4 @@ void resetRealtimeViolations();
 int realtimeViolationCount();
 const char* firstRealtimeViolation(); // "" when there was none
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -1,12 +1,12 @@
 // What a host's scanner reads, and opening and closing instances.
-#include "tools/validate_tests.h"
+#include "validator/tests.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 constexpr VstInt32 kKnownFlags = effFlagsHasEditor | effFlagsHasClip | effFlagsHasVu |
@@ -157,8 +157,9 @@ void testOpen(Context& context) {
         for (auto& plugin : plugins) {
             buffers.fillNoise(context.random(), 0.5f);
             processBlock(*plugin, buffers, 128);
-            const std::string fault =
-                buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), false), 128);
+            const std::string fault = buffers.outputFault(
+                outputBound(context.config().expectations, *plugin, buffers.inputPeak(), false),
+                128);
             if (!fault.empty()) {
                 context.fail("instance among " + std::to_string(count) + ": " + fault);
                 return;
@@ -172,4 +173,4 @@ void testOpen(Context& context) {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -1,17 +1,17 @@
-#include "tools/own_executable.h"
+#include "cli/own_executable.h"
 
 #include <stdexcept>
 #include <system_error>
 
-namespace tarvokin {
+namespace cli {
 
 std::filesystem::path ownExecutable() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
-        throw std::runtime_error("cannot find the tool's own executable: " + error.message());
+        throw std::runtime_error("cannot find the program's own executable: " + error.message());
     }
     return path;
 }
 
-} // namespace tarvokin
+} // namespace cli

@@ -1,5 +1,5 @@
 // Programs, parameters, a program's state, and hostile parameter values.
-#include "tools/validate_tests.h"
+#include "validator/tests.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 std::vector<std::string> listProgramNames(hosting::HostedPlugin& plugin) {
@@ -247,8 +247,9 @@ void testFuzzParameters(Context& context) {
         for (int block = 0; block < 2; ++block) {
             buffers.fillNoise(context.random(), 0.5f);
             processBlock(*plugin, buffers, 256);
-            const std::string fault =
-                buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), true), 256);
+            const std::string fault = buffers.outputFault(
+                outputBound(context.config().expectations, *plugin, buffers.inputPeak(), true),
+                256);
             if (!fault.empty()) {
                 context.fail("after " + after + ": " + fault);
                 return false;
@@ -292,4 +293,4 @@ void testFuzzParameters(Context& context) {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

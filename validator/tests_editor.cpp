@@ -1,22 +1,24 @@
 // The editor: opened and closed many times, opened while audio runs, driven
 // by automation, idled slowly and fast, and opened in awkward states.
-#include "tools/validate_parent_window.h"
-#include "tools/validate_tests.h"
+#include "validator/parent_window.h"
+#include "validator/tests.h"
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 // Noise through the plug-in on a thread of its own until stopped, with
 // parameter changes from that thread too, as automation playback does.
 class AudioThread {
 public:
-    AudioThread(hosting::HostedPlugin& plugin, std::uint64_t seed, bool automate)
-        : plugin_(plugin), thread_([this, seed, automate] { run(seed, automate); }) {}
+    AudioThread(hosting::HostedPlugin& plugin, const Expectations& expected, std::uint64_t seed,
+                bool automate)
+        : plugin_(plugin), expected_(expected),
+          thread_([this, seed, automate] { run(seed, automate); }) {}
     ~AudioThread() { stop(); }
     AudioThread(const AudioThread&) = delete;
     AudioThread& operator=(const AudioThread&) = delete;
@@ -43,7 +45,8 @@ private:
             }
             buffers.fillNoise(random, 0.5f);
             processBlock(plugin_, buffers, 128);
-            fault_ = buffers.outputFault(outputBound(plugin_, buffers.inputPeak(), true), 128);
+            fault_ = buffers.outputFault(outputBound(expected_, plugin_, buffers.inputPeak(), true),
+                                         128);
             if (!fault_.empty()) {
                 fault_ = "block " + std::to_string(block) + ": " + fault_;
                 return;
@@ -53,6 +56,7 @@ private:
     }
 
     hosting::HostedPlugin& plugin_;
+    const Expectations& expected_;
     std::atomic<bool> stop_{false};
     std::string fault_;
     std::thread thread_;
@@ -129,7 +133,8 @@ void testEditor(Context& context) {
 
     // Open and close while audio runs on another thread.
     {
-        AudioThread audio(*plugin, context.config().seed + 11, false);
+        AudioThread audio(*plugin, context.config().expectations, context.config().seed + 11,
+                          false);
         for (int cycle = 0; cycle < context.scaled(3, 10); ++cycle) {
             plugin->dispatch(effEditOpen, 0, 0, parent.handle());
             idleFor(*plugin, parent, 200.0, 0.02);
@@ -144,7 +149,7 @@ void testEditor(Context& context) {
     // and from the audio thread, with idle calls in between.
     plugin->dispatch(effEditOpen, 0, 0, parent.handle());
     {
-        AudioThread audio(*plugin, context.config().seed + 12, true);
+        AudioThread audio(*plugin, context.config().expectations, context.config().seed + 12, true);
         for (int round = 0; round < context.scaled(2, 6); ++round) {
             for (VstInt32 index = 0; index < plugin->effect()->numParams; ++index) {
                 plugin->setParameter(index, uniform(context.random(), 0.0f, 1.0f));
@@ -197,8 +202,9 @@ void testEditorStress(Context& context) {
         setTransport(*plugin, 44100.0, 120.0, true, block * 256);
         buffers.fillNoise(context.random(), 0.5f);
         processBlock(*plugin, buffers, 256);
-        if (const std::string fault =
-                buffers.outputFault(outputBound(*plugin, buffers.inputPeak(), false), 256);
+        if (const std::string fault = buffers.outputFault(
+                outputBound(context.config().expectations, *plugin, buffers.inputPeak(), false),
+                256);
             !fault.empty()) {
             context.fail("after the editor opened at sample rate 0: " + fault);
             return;
@@ -213,4 +219,4 @@ void testEditorStress(Context& context) {
     plugin->dispatch(effEditClose);
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -1,9 +1,9 @@
-#include "tools/validate_parent_window.h"
+#include "validator/parent_window.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 // The few Xlib entry points used, with the types reduced to what is passed.
@@ -66,4 +66,4 @@ void ParentWindow::sync() {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -1,6 +1,6 @@
-#include "tools/validate_tests.h"
+#include "validator/tests.h"
 
-namespace tarvokin::validate {
+namespace validator {
 
 std::span<const ValidationTest> validationTests() {
     static constexpr ValidationTest kTests[] = {
@@ -20,4 +20,4 @@ std::span<const ValidationTest> validationTests() {
     return kTests;
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

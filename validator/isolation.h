@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvokin::validate {
+namespace validator {
 
 struct IsolatedRun {
     std::string report;               // the lines the test handed back
@@ -37,4 +37,4 @@ std::vector<std::string> lastLines(std::FILE* file, std::size_t count);
 
 inline constexpr std::size_t kPrintedLinesShown = 3;
 
-} // namespace tarvokin::validate
+} // namespace validator

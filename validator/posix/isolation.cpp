@@ -1,4 +1,4 @@
-#include "tools/validate_isolation.h"
+#include "validator/isolation.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 bool writeAll(int fd, const std::string& text) {
@@ -115,4 +115,4 @@ void endTestProcess(int status) {
     _exit(status);
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

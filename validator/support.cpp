@@ -1,4 +1,4 @@
-#include "tools/validate_support.h"
+#include "validator/support.h"
 
 #include "hosting/transport.h"
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 // Failure texts kept per test; later ones are only counted.
@@ -70,10 +70,6 @@ std::unique_ptr<hosting::HostedPlugin> Context::running(double sampleRate, VstIn
     plugin->open();
     plugin->prepareToPlay(sampleRate, blockSize);
     return plugin;
-}
-
-bool Context::isTarvokin(const AEffect& effect) {
-    return effect.uniqueID == (('t' << 24) | ('k' << 16) | ('6' << 8) | '7');
 }
 
 float uniform(std::mt19937_64& random, float low, float high) {
@@ -156,13 +152,17 @@ std::string AudioBuffers::outputFault(float bound, VstInt32 frames) const {
     return {};
 }
 
-float outputBound(hosting::HostedPlugin& plugin, float inputPeak, bool parametersRandomized) {
+float outputBound(const Expectations& expected, hosting::HostedPlugin& plugin, float inputPeak,
+                  bool parametersRandomized) {
     const AEffect& effect = *plugin.effect();
-    if (Context::isTarvokin(effect) && effect.numParams > 37) {
-        // The gate's gain never exceeds 1; the output parameter scales it.
-        const float level =
-            parametersRandomized ? 1.0f : std::clamp(plugin.getParameter(37), 0.0f, 1.0f);
-        return inputPeak * level * (1.0f + 1e-5f) + 1e-30f;
+    const bool levelKnown =
+        !expected.levelParameter || (*expected.levelParameter < effect.numParams);
+    if (expected.maxGain && expected.uniqueId == effect.uniqueID && levelKnown) {
+        float level = 1.0f;
+        if (expected.levelParameter && !parametersRandomized) {
+            level = std::clamp(plugin.getParameter(*expected.levelParameter), 0.0f, 1.0f);
+        }
+        return inputPeak * *expected.maxGain * level * (1.0f + 1e-5f) + 1e-30f;
     }
     // Any plug-in at its defaults stays within 24 dB of its input; with random
     // settings (an equaliser at full boost) only a runaway counts.
@@ -228,4 +228,4 @@ std::string describe(double value) {
     return text;
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -1,5 +1,7 @@
-#include "tools/own_executable.h"
-#include "tools/validate_isolation.h"
+#include "validator/isolation.h"
+
+#include "cli/own_executable.h"
+#include "cli/win32/command_line.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,26 +9,8 @@
 #include <stdexcept>
 #include <windows.h>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
-
-// One word of a command line, quoted the way the C runtime splits it again:
-// backslashes are literal unless they precede a quote.
-std::string quoted(const std::string& word) {
-    std::string text = "\"";
-    std::size_t backslashes = 0;
-    for (char c : word) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        text.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        text += c;
-    }
-    text.append(backslashes * 2, '\\');
-    return text + '"';
-}
 
 std::string temporaryFile(const char* prefix) {
     char folder[MAX_PATH + 1];
@@ -106,11 +90,10 @@ IsolatedRun runIsolated(const std::function<std::string()>& /*runTest*/,
         DeleteFileA(reportPath.c_str());
         throw;
     }
-    std::string commandLine = quoted(ownExecutable().string());
-    for (const std::string& word : childArguments) {
-        commandLine += ' ' + quoted(word);
-    }
-    commandLine += " --report-file " + quoted(reportPath);
+    std::vector<std::string> words = {cli::ownExecutable().string()};
+    words.insert(words.end(), childArguments.begin(), childArguments.end());
+    words.insert(words.end(), {"--report-file", reportPath});
+    std::string commandLine = cli::commandLine(words);
 
     // What the plug-in prints goes to a file; its last lines join the report
     // of a test that does not pass.
@@ -177,4 +160,4 @@ IsolatedRun runIsolated(const std::function<std::string()>& /*runTest*/,
     return run;
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

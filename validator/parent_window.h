@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tarvokin::validate {
+namespace validator {
 
 class ParentWindow {
 public:
@@ -29,4 +29,4 @@ private:
     void* handle_ = nullptr;
 };
 
-} // namespace tarvokin::validate
+} // namespace validator

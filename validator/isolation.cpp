@@ -1,6 +1,6 @@
-#include "tools/validate_isolation.h"
+#include "validator/isolation.h"
 
-namespace tarvokin::validate {
+namespace validator {
 
 std::vector<std::string> lastLines(std::FILE* file, std::size_t count) {
     std::vector<std::string> lines;
@@ -31,4 +31,4 @@ std::vector<std::string> lastLines(std::FILE* file, std::size_t count) {
     return lines;
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

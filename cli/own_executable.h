@@ -1,11 +1,11 @@
-// The path of the running tool's own executable file.
+// The path of the running program's own executable file.
 #pragma once
 
 #include <filesystem>
 
-namespace tarvokin {
+namespace cli {
 
 // Throws std::runtime_error when the system cannot say.
 std::filesystem::path ownExecutable();
 
-} // namespace tarvokin
+} // namespace cli

@@ -1,4 +1,4 @@
-// What every validation test of tarvokin validate works with: the options, a
+// What every validation test works with: the options, a
 // seeded random source, the plug-in (loaded fresh for each test), audio
 // blocks, output checks and the place to report failures.
 #pragma once
@@ -8,17 +8,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace tarvokin::validate {
+namespace validator {
+
+// What the caller knows of one plug-in, identified by its unique ID, that no
+// generic check can: tighter bounds that hold only for that plug-in.
+struct Expectations {
+    std::optional<VstInt32> uniqueId;  // the plug-in they apply to (--expect-id)
+    std::optional<float> maxGain;      // outputs within this x the input peak (--max-gain)
+    std::optional<int> levelParameter; // a parameter scaling that gain (--level-parameter)
+};
 
 struct Config {
     std::string plugin;
     int strictness = 5;        // 1..10: how much of each test runs
     std::uint64_t seed = 1;    // the random source of every test
     bool editorWindow = false; // give the editor a real X11 parent window (DISPLAY)
+    Expectations expectations;
 };
 
 // One test's view of the run. Failures and notes go to the report line; a
@@ -49,10 +59,6 @@ public:
     // A new instance, opened and resumed at the given rate and block size.
     std::unique_ptr<hosting::HostedPlugin> running(double sampleRate = 44100.0,
                                                    VstInt32 blockSize = 512);
-
-    // Whether the plug-in is our Tarvokin ('tk67'): its outputs can then be
-    // held to the gate's own bound.
-    static bool isTarvokin(const AEffect& effect);
 
 private:
     const Config& config_;
@@ -92,10 +98,12 @@ private:
 };
 
 // The largest output magnitude a plug-in may produce for inputs of peak
-// `inputPeak`: for Tarvokin the gate's gain (at most 1) times its output
-// level; for any other plug-in 16 x the input (+ 1) at its default settings,
-// 1000 x when the test has set its parameters at random.
-float outputBound(hosting::HostedPlugin& plugin, float inputPeak, bool parametersRandomized);
+// `inputPeak`. For the plug-in the expectations name: their gain times the
+// level parameter's value (at most 1; taken as 1 when the test has set the
+// parameters at random). For any other plug-in 16 x the input (+ 1) at its
+// default settings, 1000 x when its parameters were set at random.
+float outputBound(const Expectations& expected, hosting::HostedPlugin& plugin, float inputPeak,
+                  bool parametersRandomized);
 
 // Calls processReplacing directly (the watch may be armed around it).
 void processBlock(hosting::HostedPlugin& plugin, AudioBuffers& buffers, VstInt32 frames);
@@ -113,4 +121,4 @@ void setTransport(hosting::HostedPlugin& plugin, double sampleRate, double tempo
 
 std::string describe(double value);
 
-} // namespace tarvokin::validate
+} // namespace validator

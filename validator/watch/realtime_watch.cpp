@@ -1,8 +1,8 @@
-#include "tools/validate_interposer.h"
+#include "validator/watch/realtime_watch.h"
 
 #include <atomic>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 // Constant-initialised thread_local in the executable. On ELF, reading it
@@ -46,4 +46,4 @@ void noteRealtimeCall(const char* name) {
     firstViolation.compare_exchange_strong(none, name);
 }
 
-} // namespace tarvokin::validate
+} // namespace validator

@@ -4,7 +4,7 @@
 // at watched versions that note the call and forward to what the entry held.
 // Code a plug-in links in statically (a static winpthread's uncontended
 // mutex) calls nothing through the table and is not seen.
-#include "tools/validate_interposer.h"
+#include "validator/watch/realtime_watch.h"
 
 #include <atomic>
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <windows.h>
 
-namespace tarvokin::validate {
+namespace validator {
 namespace {
 
 // The C runtime's and the C++ allocation functions (the declarations' own
@@ -260,4 +260,4 @@ void watchModule(const hosting::PluginModule& module) {
     }
 }
 
-} // namespace tarvokin::validate
+} // namespace validator
