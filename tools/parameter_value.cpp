@@ -39,7 +39,8 @@ bool isDigits(const std::string& text) {
                                         [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-VstInt32 findParameter(hosting::HostedPlugin& plugin, const std::string& name) {
+VstInt32 findParameter(hosting::HostedPlugin& plugin, const std::string& name,
+                       std::span<const ParameterAlias> aliases) {
     const VstInt32 count = plugin.effect()->numParams;
     if (isDigits(name)) {
         const long index = name.size() < 10 ? std::strtol(name.c_str(), nullptr, 10) : count;
@@ -50,6 +51,11 @@ VstInt32 findParameter(hosting::HostedPlugin& plugin, const std::string& name) {
         return static_cast<VstInt32>(index);
     }
     const std::string wanted = folded(name);
+    for (const ParameterAlias& alias : aliases) {
+        if (folded(std::string(alias.name)) == wanted && alias.index < count) {
+            return alias.index;
+        }
+    }
     for (VstInt32 index = 0; index < count; ++index) {
         if (folded(plugin.parameterName(index)) == wanted) {
             return index;
@@ -121,18 +127,26 @@ std::optional<float> betweenGridValues(hosting::HostedPlugin& plugin, VstInt32 i
 
 } // namespace
 
-ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string& word) {
+ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string& word,
+                                const SettingRules& rules) {
     const std::size_t equals = word.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
         throw std::runtime_error("--set needs NAME=VALUE, got \"" + word + "\"");
     }
     const std::string name = word.substr(0, equals);
     const std::string text = word.substr(equals + 1);
-    const VstInt32 index = findParameter(plugin, name);
+    const VstInt32 index = findParameter(plugin, name, rules.aliases);
     const std::string parameter = plugin.parameterName(index);
 
     double number = 0.0;
     const bool numeric = parseNumber(text, number);
+    if (rules.hostValuesOnly) {
+        if (!numeric || !(number >= 0.0 && number <= 1.0)) {
+            throw std::runtime_error("a parameter value is a number from 0 to 1, got \"" + text +
+                                     "\"");
+        }
+        return {index, static_cast<float>(number)};
+    }
     if (numeric && text.find_first_of(".eE") != std::string::npos && number >= 0.0 &&
         number <= 1.0) {
         return {index, static_cast<float>(number)};
@@ -173,6 +187,22 @@ ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string
     }
     throw std::runtime_error("no value of " + parameter + " shows \"" + text + "\" (it shows " +
                              shown + ")");
+}
+
+void applySettings(hosting::HostedPlugin& plugin, std::optional<int> program,
+                   const std::vector<std::string>& words, const SettingRules& rules) {
+    if (program) {
+        const VstInt32 count = plugin.effect()->numPrograms;
+        if (*program < 0 || *program >= count) {
+            throw std::runtime_error("no program " + std::to_string(*program) +
+                                     " (the plug-in has " + std::to_string(count) + ", from 0)");
+        }
+        plugin.setProgram(*program);
+    }
+    for (const std::string& word : words) {
+        const ParameterSetting setting = resolveSetting(plugin, word, rules);
+        plugin.setParameter(setting.index, setting.value);
+    }
 }
 
 } // namespace tarvokin

@@ -45,35 +45,15 @@ private:
     int percent_ = -1;
 };
 
-// The --set words, which may repeat; the other words go to Options.
-std::vector<std::string> takeSettings(std::span<const std::string> args,
-                                      std::vector<std::string>& rest) {
-    std::vector<std::string> settings;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--set") {
-            if (i + 1 >= args.size()) {
-                throw UsageError("--set needs NAME=VALUE");
-            }
-            settings.push_back(args[++i]);
-        } else if (args[i].rfind("--set=", 0) == 0) {
-            settings.push_back(args[i].substr(6));
-        } else {
-            rest.push_back(args[i]);
-        }
-    }
-    return settings;
-}
-
 } // namespace
 
 int runRender(std::span<const std::string> args) {
-    std::vector<std::string> rest;
-    RenderSettings settings;
-    settings.settings = takeSettings(args, rest);
-    const Options options(rest,
+    const Options options(args,
                           {"--plugin", "--tempo", "--start-beat", "--block", "--program",
-                           "--position-grid", "--position-jitter"},
+                           "--position-grid", "--position-jitter", "--set"},
                           {"--stopped"});
+    RenderSettings settings;
+    settings.settings = options.values("--set");
     if (options.positional().size() != 2) {
         throw UsageError("needs an input and an output file");
     }

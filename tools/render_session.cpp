@@ -21,18 +21,7 @@ RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
         throw std::runtime_error(settings.pluginPath + " has no audio outputs");
     }
     plugin.open();
-    if (settings.program) {
-        if (*settings.program >= effect.numPrograms) {
-            throw std::runtime_error("no program " + std::to_string(*settings.program) +
-                                     " (the plug-in has " + std::to_string(effect.numPrograms) +
-                                     ", from 0)");
-        }
-        plugin.setProgram(*settings.program);
-    }
-    for (const std::string& word : settings.settings) {
-        const ParameterSetting setting = resolveSetting(plugin, word);
-        plugin.setParameter(setting.index, setting.value);
-    }
+    applySettings(plugin, settings.program, settings.settings);
 
     transport_.tempo = settings.tempo;
     transport_.startBeat = settings.startBeat;
