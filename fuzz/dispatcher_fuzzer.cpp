@@ -1,8 +1,9 @@
-// libFuzzer target: one Tarvokin instance, linked in-process, driven by a byte
-// stream decoded into the calls a host can make: dispatcher calls with any
-// opcode, index, value and opt (ptr null or a valid buffer), parameter sets
-// with arbitrary floats, time records with arbitrary fields, and process calls
-// of arbitrary sizes.
+// libFuzzer target: one Tarvokin instance, linked in-process and hosted by
+// hosting/ (whose answers the input scripts), driven by a byte stream decoded
+// into the calls a host can make: dispatcher calls with any opcode, index,
+// value and opt (ptr null or a valid buffer), parameter sets with arbitrary
+// floats, time records with arbitrary fields, and process calls of arbitrary
+// sizes.
 //
 // Pointer arguments the fuzzer constrains, because a random value there would
 // make the fuzzer itself hand the plug-in wild memory:
@@ -17,7 +18,8 @@
 // heap buffer of exactly their limit plus terminator, so AddressSanitizer sees
 // any write past it.
 #include "abi/vst_abi.h"
-#include "host/audio_effect.h"
+#include "engine/in_process_entry.h"
+#include "hosting/hosted_plugin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,34 +32,16 @@
 
 namespace {
 
-// What the host answers; the fuzz input rewrites it between calls.
-struct HostAnswers {
-    VstIntPtr version = 2400;
-    VstIntPtr sampleRate = 44100;
-    VstIntPtr blockSize = 512;
-    bool provideTime = true;
-    VstTimeInfo time{};
-};
-
-HostAnswers answers;
-
-VstIntPtr VSTCALLBACK fuzzHost(AEffect* /*effect*/, VstInt32 opcode, VstInt32 /*index*/,
-                               VstIntPtr /*value*/, void* /*ptr*/, float /*opt*/) {
-    switch (opcode) {
-    case audioMasterVersion:
-        return answers.version;
-    case audioMasterGetSampleRate:
-        return answers.sampleRate;
-    case audioMasterGetBlockSize:
-        return answers.blockSize;
-    case audioMasterGetTime:
-        return answers.provideTime ? reinterpret_cast<VstIntPtr>(&answers.time) : 0;
-    case audioMasterCanDo:
-    case audioMasterSizeWindow:
-        return 1;
-    default:
-        return 0;
-    }
+// What the host answers at the start of every input; the input rewrites it
+// between calls.
+hosting::HostState initialAnswers() {
+    hosting::HostState state;
+    state.blockSize = 512;
+    state.timeInfo = VstTimeInfo{};
+    state.timeInfo.sampleRate = 44100.0;
+    state.timeInfo.tempo = 120.0;
+    state.timeInfo.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid;
+    return state;
 }
 
 // The characters a text opcode may write, terminator not counted; 0 when the
@@ -97,7 +81,7 @@ constexpr std::size_t kBufferSize = 4096;
 class Session {
 public:
     Session() {
-        create();
+        create(initialAnswers());
         captureFactoryPrograms();
     }
     ~Session() { close(); }
@@ -106,11 +90,13 @@ public:
 
     void reset() {
         if (effect_ == nullptr) {
-            create();
+            create(initialAnswers());
             if (effect_ == nullptr) {
                 return;
             }
         }
+        host_->state() = initialAnswers();
+        host_->clearRequests(); // the log of one input only
         call(effEditClose);
         call(effMainsChanged, 0, 0);
         for (std::size_t program = 0; program < programs_.size(); ++program) {
@@ -202,17 +188,17 @@ private:
         }
     }
 
-    void create() {
-        AudioEffect* object = createEffectInstance(&fuzzHost);
-        effect_ = object != nullptr ? object->getAeffect() : nullptr;
+    // A new instance keeps the answers the input has scripted so far.
+    void create(hosting::HostState answers) {
+        host_ = hosting::HostedPlugin::createWith(inProcessEntry, std::move(answers));
+        effect_ = host_ != nullptr ? host_->effect() : nullptr;
     }
 
-    void close() {
-        if (effect_ != nullptr) {
-            AEffect* effect = effect_;
-            effect_ = nullptr;
-            effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-        }
+    hosting::HostState close() {
+        hosting::HostState answers = host_ != nullptr ? host_->state() : initialAnswers();
+        effect_ = nullptr;
+        host_.reset(); // effClose
+        return answers;
     }
 
     static VstInt32 parameterIndex(FuzzedDataProvider& in) {
@@ -284,8 +270,7 @@ private:
 
         switch (opcode) {
         case effClose:
-            close();
-            create();
+            create(close());
             return;
         case effEditOpen:
             ptr = nullptr;
@@ -304,7 +289,8 @@ private:
     }
 
     void changeHost(FuzzedDataProvider& in) {
-        VstTimeInfo& time = answers.time;
+        hosting::HostState& answers = host_->state();
+        VstTimeInfo& time = answers.timeInfo;
         switch (in.ConsumeIntegralInRange<int>(0, 7)) {
         case 0:
             time.tempo = anyDouble(in);
@@ -320,7 +306,7 @@ private:
             time.samplePos = anyDouble(in);
             break;
         case 4:
-            answers.provideTime = !answers.provideTime;
+            answers.provideTimeInfo = !answers.provideTimeInfo;
             break;
         case 5:
             answers.sampleRate = in.ConsumeIntegral<VstIntPtr>();
@@ -444,7 +430,8 @@ private:
         static_cast<void>(sink);
     }
 
-    AEffect* effect_ = nullptr;
+    std::unique_ptr<hosting::HostedPlugin> host_;
+    AEffect* effect_ = nullptr; // host_'s effect, called directly as a host's code would
     std::vector<FactoryProgram> programs_;
     std::vector<unsigned char> buffer_;
     std::vector<unsigned char> other_;
@@ -457,10 +444,6 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    answers = HostAnswers{};
-    answers.time.sampleRate = 44100.0;
-    answers.time.tempo = 120.0;
-    answers.time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid;
     FuzzedDataProvider in(data, size);
     static Session session;
     session.reset();

@@ -1,5 +1,5 @@
-// The tarvokin tool's info subcommand and its error handling, run as a
-// program the way a user runs it.
+// The tarvokin tool's info subcommand and its error handling, and the panel
+// subcommand's reading of its words, run as a program the way a user runs it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +119,41 @@ TEST(InfoCommand, HelpListsTheCommands) {
     const ToolRun run = runTool("info --help");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("usage: tarvokin info [--plugin PATH]\n", 0), 0u) << run.out;
+}
+
+// The panel reads --set and --program with render's reader and resolver, but
+// VALUE is always a host value and its own labels Duration and Mix name
+// parameters.
+TEST(PanelCommand, ReadsSettingsWithTheSharedResolver) {
+    const auto picture = std::filesystem::temp_directory_path() /
+                         ("tarvokin_panel_test_" + std::to_string(getpid()) + ".png");
+    const std::string out = "'" + picture.string() + "'";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        const char* start;
+    } kCases[] = {
+        {"panel", 2, "tarvokin panel: no output file"},
+        {"panel a.png b.png", 2, "tarvokin panel: more than one output file"},
+        {"panel " + out + " --set", 2, "tarvokin panel: --set needs a value"},
+        {"panel " + out + " --set Nonsense=1", 1, "tarvokin panel: unknown parameter \"Nonsense\""},
+        {"panel " + out + " --set Step=12", 1,
+         "tarvokin panel: a parameter value is a number from 0 to 1, got \"12\""},
+        {"panel " + out + " --set Step", 1, "tarvokin panel: --set needs NAME=VALUE"},
+        {"panel " + out + " --program 8", 1, "tarvokin panel: no program 8"},
+        {"panel " + out + " --program x", 2, "tarvokin panel: --program takes a whole number"},
+    };
+    for (const auto& c : kCases) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(run.err.rfind(c.start, 0), 0u) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(picture)) << c.arguments;
+    }
+    const ToolRun drawn =
+        runTool("panel " + out + " --program 2 --set Step=1 --set duration=0.5 --set=MIX=0.25");
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_GT(std::filesystem::file_size(picture), 0u);
+    std::filesystem::remove(picture);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // offscreen backend: a loaded module hides its classes, and the pixels of an
 // offscreen frame are only reachable in-process.
 #include "editor/aeff_gui_editor.h"
+#include "engine/in_process_entry.h"
 #include "engine/parameter_ids.h"
 #include "gui/posix/offscreen_window.h"
 #include "host/audio_effect.h"
@@ -18,11 +19,6 @@ namespace {
 
 // The panel's own labels for the two parameters whose host names differ.
 constexpr ParameterAlias kPanelLabels[] = {{"Duration", kParamDuration}, {"Mix", kParamGateOff}};
-
-AEffect* VSTCALLBACK inProcessEntry(audioMasterCallback host) {
-    AudioEffect* effect = createEffectInstance(host);
-    return effect != nullptr ? effect->getAeffect() : nullptr;
-}
 
 } // namespace
 
