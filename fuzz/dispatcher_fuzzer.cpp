@@ -89,28 +89,28 @@ public:
     Session& operator=(const Session&) = delete;
 
     void reset() {
-        if (effect_ == nullptr) {
+        if (record == nullptr) {
             create(initialAnswers());
-            if (effect_ == nullptr) {
+            if (record == nullptr) {
                 return;
             }
         }
-        host_->state() = initialAnswers();
-        host_->clearRequests(); // the log of one input only
+        hosted->state() = initialAnswers();
+        hosted->clearRequests(); // the log of one input only
         call(effEditClose);
         call(effMainsChanged, 0, 0);
-        for (std::size_t program = 0; program < programs_.size(); ++program) {
-            if (!programs_[program].touched) {
+        for (std::size_t program = 0; program < factoryPrograms.size(); ++program) {
+            if (!factoryPrograms[program].touched) {
                 continue;
             }
-            programs_[program].touched = false;
+            factoryPrograms[program].touched = false;
             call(effSetProgram, 0, static_cast<VstIntPtr>(program));
-            for (std::size_t index = 0; index < programs_[program].values.size(); ++index) {
-                effect_->setParameter(effect_, static_cast<VstInt32>(index),
-                                      programs_[program].values[index]);
+            for (std::size_t index = 0; index < factoryPrograms[program].values.size(); ++index) {
+                record->setParameter(record, static_cast<VstInt32>(index),
+                                     factoryPrograms[program].values[index]);
             }
             char name[kVstMaxProgNameLen + 1] = {};
-            std::memcpy(name, programs_[program].name, sizeof name);
+            std::memcpy(name, factoryPrograms[program].name, sizeof name);
             call(effSetProgramName, 0, 0, name);
         }
         call(effSetProgram, 0, 0);
@@ -120,7 +120,7 @@ public:
     }
 
     void run(FuzzedDataProvider& in) {
-        while (in.remaining_bytes() > 0 && effect_ != nullptr) {
+        while (in.remaining_bytes() > 0 && record != nullptr) {
             markCurrentProgram();
             switch (in.ConsumeIntegralInRange<int>(0, 7)) {
             case 0:
@@ -128,10 +128,10 @@ public:
                 dispatch(in);
                 break;
             case 2:
-                effect_->setParameter(effect_, parameterIndex(in), anyFloat(in));
+                record->setParameter(record, parameterIndex(in), anyFloat(in));
                 break;
             case 3:
-                consume(effect_->getParameter(effect_, parameterIndex(in)));
+                consume(record->getParameter(record, parameterIndex(in)));
                 break;
             case 4:
                 changeHost(in);
@@ -157,47 +157,47 @@ private:
 
     VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                    float opt = 0.0f) {
-        return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
     }
 
     // Only the programs that were current while the input ran can differ
     // from a new instance's (a program's values change through the current
     // one), so only those are restored.
     void markCurrentProgram() {
-        if (effect_ == nullptr) {
+        if (record == nullptr) {
             return;
         }
         const VstIntPtr current = call(effGetProgram);
-        if (current >= 0 && current < static_cast<VstIntPtr>(programs_.size())) {
-            programs_[static_cast<std::size_t>(current)].touched = true;
+        if (current >= 0 && current < static_cast<VstIntPtr>(factoryPrograms.size())) {
+            factoryPrograms[static_cast<std::size_t>(current)].touched = true;
         }
     }
 
     void captureFactoryPrograms() {
-        if (effect_ == nullptr) {
+        if (record == nullptr) {
             return;
         }
-        programs_.resize(static_cast<std::size_t>(std::max(effect_->numPrograms, 0)));
-        for (std::size_t program = 0; program < programs_.size(); ++program) {
+        factoryPrograms.resize(static_cast<std::size_t>(std::max(record->numPrograms, 0)));
+        for (std::size_t program = 0; program < factoryPrograms.size(); ++program) {
             call(effSetProgram, 0, static_cast<VstIntPtr>(program));
-            for (VstInt32 index = 0; index < effect_->numParams; ++index) {
-                programs_[program].values.push_back(effect_->getParameter(effect_, index));
+            for (VstInt32 index = 0; index < record->numParams; ++index) {
+                factoryPrograms[program].values.push_back(record->getParameter(record, index));
             }
-            call(effGetProgramName, 0, 0, programs_[program].name);
-            programs_[program].name[kVstMaxProgNameLen] = 0;
+            call(effGetProgramName, 0, 0, factoryPrograms[program].name);
+            factoryPrograms[program].name[kVstMaxProgNameLen] = 0;
         }
     }
 
     // A new instance keeps the answers the input has scripted so far.
     void create(hosting::HostState answers) {
-        host_ = hosting::HostedPlugin::createWith(inProcessEntry, std::move(answers));
-        effect_ = host_ != nullptr ? host_->effect() : nullptr;
+        hosted = hosting::HostedPlugin::createWith(inProcessEntry, std::move(answers));
+        record = hosted != nullptr ? hosted->effect() : nullptr;
     }
 
     hosting::HostState close() {
-        hosting::HostState answers = host_ != nullptr ? host_->state() : initialAnswers();
-        effect_ = nullptr;
-        host_.reset(); // effClose
+        hosting::HostState answers = hosted != nullptr ? hosted->state() : initialAnswers();
+        record = nullptr;
+        hosted.reset(); // effClose
         return answers;
     }
 
@@ -252,15 +252,15 @@ private:
 
         // A fuzzed prefix, zeros after it, a terminator at the end: texts the
         // plug-in reads always end inside the buffer.
-        buffer_.assign(kBufferSize, 0);
+        scratch.assign(kBufferSize, 0);
         if (!holdsPointers(opcode)) {
             const std::vector<std::uint8_t> bytes =
                 in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 80));
-            std::copy(bytes.begin(), bytes.end(), buffer_.begin());
+            std::copy(bytes.begin(), bytes.end(), scratch.begin());
         }
-        buffer_.back() = 0;
-        other_.assign(kBufferSize, 0);
-        void* ptr = withBuffer ? buffer_.data() : nullptr;
+        scratch.back() = 0;
+        otherBuffer.assign(kBufferSize, 0);
+        void* ptr = withBuffer ? scratch.data() : nullptr;
 
         std::unique_ptr<char[]> text;
         if (const int limit = textLimit(opcode); limit > 0 && withBuffer) {
@@ -280,16 +280,16 @@ private:
             break;
         case effSetSpeakerArrangement:
         case effGetSpeakerArrangement:
-            value = in.ConsumeBool() ? reinterpret_cast<VstIntPtr>(other_.data()) : 0;
+            value = in.ConsumeBool() ? reinterpret_cast<VstIntPtr>(otherBuffer.data()) : 0;
             break;
         default:
             break;
         }
-        consume(effect_->dispatcher(effect_, opcode, index, value, ptr, opt));
+        consume(record->dispatcher(record, opcode, index, value, ptr, opt));
     }
 
     void changeHost(FuzzedDataProvider& in) {
-        hosting::HostState& answers = host_->state();
+        hosting::HostState& answers = hosted->state();
         VstTimeInfo& time = answers.timeInfo;
         switch (in.ConsumeIntegralInRange<int>(0, 7)) {
         case 0:
@@ -312,7 +312,7 @@ private:
             answers.sampleRate = in.ConsumeIntegral<VstIntPtr>();
             break;
         case 6:
-            effect_->dispatcher(effect_, effSetSampleRate, 0, 0, nullptr, anyFloat(in));
+            record->dispatcher(record, effSetSampleRate, 0, 0, nullptr, anyFloat(in));
             break;
         default:
             time.barStartPos = anyDouble(in);
@@ -327,7 +327,7 @@ private:
         const int kind = in.ConsumeIntegralInRange<int>(0, 3);
         const float level = in.ConsumeFloatingPointInRange<float>(0.0f, 4.0f);
         std::uint32_t seed = in.ConsumeIntegral<std::uint32_t>() | 1u;
-        for (auto& channel : inputs_) {
+        for (auto& channel : inputs) {
             channel.assign(frames, 0.0f);
             for (float& sample : channel) {
                 seed ^= seed << 13;
@@ -338,9 +338,8 @@ private:
             }
         }
         if (kind == 3 && frames > 0) {
-            inputs_[0][frames / 2] = anyFloat(in); // one hostile sample
-            return std::isfinite(inputs_[0][frames / 2]) &&
-                   std::fabs(inputs_[0][frames / 2]) <= 4.0f;
+            inputs[0][frames / 2] = anyFloat(in); // one hostile sample
+            return std::isfinite(inputs[0][frames / 2]) && std::fabs(inputs[0][frames / 2]) <= 4.0f;
         }
         return true;
     }
@@ -355,34 +354,34 @@ private:
     }
 
     void prepareChannels(std::size_t frames) {
-        const int ins = effect_->numInputs > 0 ? effect_->numInputs : 0;
-        const int outs = effect_->numOutputs > 0 ? effect_->numOutputs : 0;
-        inputs_.resize(static_cast<std::size_t>(ins));
-        outputs_.assign(static_cast<std::size_t>(outs), std::vector<float>(frames, 7.0f));
-        inputPointers_.clear();
-        outputPointers_.clear();
-        for (auto& channel : inputs_) {
-            inputPointers_.push_back(channel.data());
+        const int ins = record->numInputs > 0 ? record->numInputs : 0;
+        const int outs = record->numOutputs > 0 ? record->numOutputs : 0;
+        inputs.resize(static_cast<std::size_t>(ins));
+        outputs.assign(static_cast<std::size_t>(outs), std::vector<float>(frames, 7.0f));
+        inputPointers.clear();
+        outputPointers.clear();
+        for (auto& channel : inputs) {
+            inputPointers.push_back(channel.data());
         }
-        for (auto& channel : outputs_) {
-            outputPointers_.push_back(channel.data());
+        for (auto& channel : outputs) {
+            outputPointers.push_back(channel.data());
         }
     }
 
     void process(FuzzedDataProvider& in) {
         VstInt32 frames = 0;
         const std::size_t count = frameCount(in, frames);
-        inputs_.resize(static_cast<std::size_t>(std::max(effect_->numInputs, 0)));
+        inputs.resize(static_cast<std::size_t>(std::max(record->numInputs, 0)));
         const bool ordinary = fillInputs(in, count);
         prepareChannels(count);
-        if (effect_->processReplacing == nullptr) {
+        if (record->processReplacing == nullptr) {
             return;
         }
-        effect_->processReplacing(effect_, inputPointers_.data(), outputPointers_.data(), frames);
+        record->processReplacing(record, inputPointers.data(), outputPointers.data(), frames);
         if (!ordinary) {
             return;
         }
-        for (const auto& channel : outputs_) {
+        for (const auto& channel : outputs) {
             for (float sample : channel) {
                 // Ordinary input must never turn into garbage on the output.
                 if (!std::isfinite(sample) || std::fabs(sample) > 1e6f) {
@@ -397,19 +396,19 @@ private:
         VstInt32 frames = 0;
         const std::size_t count = frameCount(in, frames);
         if (in.ConsumeBool()) {
-            inputs_.resize(static_cast<std::size_t>(std::max(effect_->numInputs, 0)));
+            inputs.resize(static_cast<std::size_t>(std::max(record->numInputs, 0)));
             fillInputs(in, count);
             prepareChannels(count);
-            if (effect_->process != nullptr) {
-                effect_->process(effect_, inputPointers_.data(), outputPointers_.data(), frames);
+            if (record->process != nullptr) {
+                record->process(record, inputPointers.data(), outputPointers.data(), frames);
             }
             return;
         }
         std::vector<std::vector<double>> ins(
-            static_cast<std::size_t>(std::max(effect_->numInputs, 0)),
+            static_cast<std::size_t>(std::max(record->numInputs, 0)),
             std::vector<double>(count, 0.25));
         std::vector<std::vector<double>> outs(
-            static_cast<std::size_t>(std::max(effect_->numOutputs, 0)),
+            static_cast<std::size_t>(std::max(record->numOutputs, 0)),
             std::vector<double>(count, 0.0));
         std::vector<double*> inPointers, outPointers;
         for (auto& channel : ins) {
@@ -418,8 +417,8 @@ private:
         for (auto& channel : outs) {
             outPointers.push_back(channel.data());
         }
-        if (effect_->processDoubleReplacing != nullptr) {
-            effect_->processDoubleReplacing(effect_, inPointers.data(), outPointers.data(), frames);
+        if (record->processDoubleReplacing != nullptr) {
+            record->processDoubleReplacing(record, inPointers.data(), outPointers.data(), frames);
         }
     }
 
@@ -430,15 +429,15 @@ private:
         static_cast<void>(sink);
     }
 
-    std::unique_ptr<hosting::HostedPlugin> host_;
-    AEffect* effect_ = nullptr; // host_'s effect, called directly as a host's code would
-    std::vector<FactoryProgram> programs_;
-    std::vector<unsigned char> buffer_;
-    std::vector<unsigned char> other_;
-    std::vector<std::vector<float>> inputs_;
-    std::vector<std::vector<float>> outputs_;
-    std::vector<float*> inputPointers_;
-    std::vector<float*> outputPointers_;
+    std::unique_ptr<hosting::HostedPlugin> hosted;
+    AEffect* record = nullptr; // hosted's effect, called directly as a host's code would
+    std::vector<FactoryProgram> factoryPrograms;
+    std::vector<unsigned char> scratch;
+    std::vector<unsigned char> otherBuffer;
+    std::vector<std::vector<float>> inputs;
+    std::vector<std::vector<float>> outputs;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
 };
 
 } // namespace

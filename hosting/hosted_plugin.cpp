@@ -68,22 +68,22 @@ VstIntPtr HostedPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                float opt) {
     if (opcode == audioMasterGetTime) {
         // Audio thread: count only, no lock and no allocation.
-        timeRequests_.fetch_add(1, std::memory_order_relaxed);
-        lastTimeFilter_.store(value, std::memory_order_relaxed);
-        return state_.provideTimeInfo ? reinterpret_cast<VstIntPtr>(&state_.timeInfo) : 0;
+        timeRequestTotal.fetch_add(1, std::memory_order_relaxed);
+        latestTimeFilter.store(value, std::memory_order_relaxed);
+        return hostState.provideTimeInfo ? reinterpret_cast<VstIntPtr>(&hostState.timeInfo) : 0;
     }
     {
         Request request{opcode, index, value, ptr, opt, {}};
         if (opcode == audioMasterCanDo) {
             request.text = textFrom(ptr, kMaxCanDoText);
         }
-        std::lock_guard lock(requestsMutex_);
-        requests_.push_back(std::move(request));
+        std::lock_guard lock(requestLogMutex);
+        requestLog.push_back(std::move(request));
     }
-    return scriptedAnswer(state_, opcode);
+    return scriptedAnswer(hostState, opcode);
 }
 
-HostedPlugin::HostedPlugin(HostState state) : state_(std::move(state)) {}
+HostedPlugin::HostedPlugin(HostState state) : hostState(std::move(state)) {}
 
 std::unique_ptr<HostedPlugin> HostedPlugin::create(const PluginModule& module, HostState state,
                                                    std::string* error) {
@@ -118,7 +118,7 @@ std::unique_ptr<HostedPlugin> HostedPlugin::createWith(PluginModule::EntryPoint 
                     ", not a VST 2.4 effect");
     }
     effect->user = plugin.get();
-    plugin->effect_ = effect;
+    plugin->effectRecord = effect;
     return plugin;
 }
 
@@ -127,36 +127,38 @@ HostedPlugin::~HostedPlugin() {
 }
 
 std::vector<Request> HostedPlugin::requests() const {
-    std::lock_guard lock(requestsMutex_);
-    return requests_;
+    std::lock_guard lock(requestLogMutex);
+    return requestLog;
 }
 
 void HostedPlugin::clearRequests() {
-    std::lock_guard lock(requestsMutex_);
-    requests_.clear();
+    std::lock_guard lock(requestLogMutex);
+    requestLog.clear();
 }
 
 int HostedPlugin::timeRequestCount() const {
-    return timeRequests_.load(std::memory_order_relaxed);
+    return timeRequestTotal.load(std::memory_order_relaxed);
 }
 
 VstIntPtr HostedPlugin::lastTimeFilter() const {
-    return lastTimeFilter_.load(std::memory_order_relaxed);
+    return latestTimeFilter.load(std::memory_order_relaxed);
 }
 
 VstIntPtr HostedPlugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                  float opt) {
-    return effect_ != nullptr ? effect_->dispatcher(effect_, opcode, index, value, ptr, opt) : 0;
+    return effectRecord != nullptr
+               ? effectRecord->dispatcher(effectRecord, opcode, index, value, ptr, opt)
+               : 0;
 }
 
 void HostedPlugin::setParameter(VstInt32 index, float value) {
-    if (effect_ != nullptr) {
-        effect_->setParameter(effect_, index, value);
+    if (effectRecord != nullptr) {
+        effectRecord->setParameter(effectRecord, index, value);
     }
 }
 
 float HostedPlugin::getParameter(VstInt32 index) {
-    return effect_ != nullptr ? effect_->getParameter(effect_, index) : 0.0f;
+    return effectRecord != nullptr ? effectRecord->getParameter(effectRecord, index) : 0.0f;
 }
 
 std::string HostedPlugin::askText(VstInt32 opcode, VstInt32 index) {
@@ -227,24 +229,24 @@ void HostedPlugin::suspend() {
 }
 
 void HostedPlugin::prepareToPlay(double sampleRate, VstInt32 blockSize) {
-    state_.sampleRate = static_cast<VstIntPtr>(std::lround(sampleRate));
-    state_.blockSize = blockSize;
-    state_.timeInfo.sampleRate = sampleRate;
+    hostState.sampleRate = static_cast<VstIntPtr>(std::lround(sampleRate));
+    hostState.blockSize = blockSize;
+    hostState.timeInfo.sampleRate = sampleRate;
     resume(static_cast<float>(sampleRate), blockSize);
 }
 
 void HostedPlugin::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
-    if (effect_ != nullptr) {
-        effect_->processReplacing(effect_, inputs, outputs, frames);
+    if (effectRecord != nullptr) {
+        effectRecord->processReplacing(effectRecord, inputs, outputs, frames);
     }
 }
 
 VstIntPtr HostedPlugin::close() {
-    if (effect_ == nullptr) {
+    if (effectRecord == nullptr) {
         return 0;
     }
-    AEffect* const effect = effect_;
-    effect_ = nullptr; // the record dies inside this call
+    AEffect* const effect = effectRecord;
+    effectRecord = nullptr; // the record dies inside this call
     return effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

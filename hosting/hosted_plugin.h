@@ -37,8 +37,8 @@ public:
     HostedPlugin& operator=(const HostedPlugin&) = delete;
     ~HostedPlugin(); // closes the effect if it is still there
 
-    AEffect* effect() const { return effect_; }
-    HostState& state() { return state_; }
+    AEffect* effect() const { return effectRecord; }
+    HostState& state() { return hostState; }
 
     // Every request except audioMasterGetTime, in the order they arrived.
     std::vector<Request> requests() const;
@@ -89,12 +89,12 @@ private:
     // first NUL: some plug-ins write past the interface's limits.
     std::string askText(VstInt32 opcode, VstInt32 index);
 
-    AEffect* effect_ = nullptr;
-    HostState state_;
-    mutable std::mutex requestsMutex_;
-    std::vector<Request> requests_;
-    std::atomic<int> timeRequests_{0};
-    std::atomic<VstIntPtr> lastTimeFilter_{0};
+    AEffect* effectRecord = nullptr;
+    HostState hostState;
+    mutable std::mutex requestLogMutex;
+    std::vector<Request> requestLog;
+    std::atomic<int> timeRequestTotal{0};
+    std::atomic<VstIntPtr> latestTimeFilter{0};
 };
 
 // The host callback every HostedPlugin hands to its plug-in.

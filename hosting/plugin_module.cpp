@@ -57,8 +57,8 @@ std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::s
     std::unique_ptr<PluginModule> module(new PluginModule(handle, path));
     for (const char* name : {"VSTPluginMain", "main"}) {
         if (EntryPoint entry = module->entryNamed(name)) {
-            module->entry_ = entry;
-            module->entryName_ = name;
+            module->entryPoint = entry;
+            module->foundEntryName = name;
             return module;
         }
     }
@@ -69,18 +69,18 @@ std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::s
 }
 
 PluginModule::PluginModule(void* handle, std::string path)
-    : handle_(handle), path_(std::move(path)) {}
+    : libraryHandle(handle), modulePath(std::move(path)) {}
 
 PluginModule::~PluginModule() {
-    closeLibrary(handle_);
+    closeLibrary(libraryHandle);
 }
 
 PluginModule::EntryPoint PluginModule::entryNamed(const char* name) const {
-    return reinterpret_cast<EntryPoint>(findSymbol(handle_, name));
+    return reinterpret_cast<EntryPoint>(findSymbol(libraryHandle, name));
 }
 
 void* PluginModule::symbol(const char* name) const {
-    return findSymbol(handle_, name);
+    return findSymbol(libraryHandle, name);
 }
 
 } // namespace hosting

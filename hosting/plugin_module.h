@@ -23,24 +23,24 @@ public:
     // instance must be closed by then.
     ~PluginModule();
 
-    EntryPoint entry() const { return entry_; }
+    EntryPoint entry() const { return entryPoint; }
     // The name entry() was found under: "VSTPluginMain" or "main".
-    const std::string& entryName() const { return entryName_; }
+    const std::string& entryName() const { return foundEntryName; }
     // Any export by name, as an entry point; null when it is missing.
     EntryPoint entryNamed(const char* name) const;
     // Any exported symbol's address; null when it is missing.
     void* symbol(const char* name) const;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return modulePath; }
     // The dlopen handle or the HMODULE.
-    void* nativeHandle() const { return handle_; }
+    void* nativeHandle() const { return libraryHandle; }
 
 private:
     PluginModule(void* handle, std::string path);
 
-    void* handle_;
-    std::string path_;
-    EntryPoint entry_ = nullptr;
-    std::string entryName_;
+    void* libraryHandle;
+    std::string modulePath;
+    EntryPoint entryPoint = nullptr;
+    std::string foundEntryName;
 };
 
 } // namespace hosting

@@ -23,21 +23,21 @@ public:
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
 
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
-    std::int64_t frames() const { return frames_; }
+    int sampleRate() const { return framesPerSecond; }
+    int channels() const { return channelCount; }
+    std::int64_t frames() const { return frameCount; }
 
     // Reads up to maxFrames frames into left and right; answers how many
     // were read (0 at the end). Throws on a read error.
     int read(float* left, float* right, int maxFrames);
 
 private:
-    std::string path_;
-    sf_private_tag* file_ = nullptr;
-    int sampleRate_ = 0;
-    int channels_ = 0;
-    std::int64_t frames_ = 0;
-    std::vector<float> interleaved_;
+    std::string filePath;
+    sf_private_tag* sndFile = nullptr;
+    int framesPerSecond = 0;
+    int channelCount = 0;
+    std::int64_t frameCount = 0;
+    std::vector<float> interleaved;
 };
 
 // Writes a stereo file under a temporary name next to the final one and
@@ -56,10 +56,10 @@ public:
     void commit();
 
 private:
-    std::string path_;
-    std::string temporaryPath_;
-    sf_private_tag* file_ = nullptr;
-    std::vector<float> interleaved_;
+    std::string filePath;
+    std::string temporaryPath;
+    sf_private_tag* sndFile = nullptr;
+    std::vector<float> interleaved;
 };
 
 } // namespace tarvokin

@@ -14,9 +14,9 @@ namespace {
 class Progress {
 public:
     Progress(std::int64_t total, int sampleRate)
-        : total_(total), shown_(isatty(fileno(stderr)) != 0 && total > 20LL * sampleRate) {}
+        : totalFrames(total), visible(isatty(fileno(stderr)) != 0 && total > 20LL * sampleRate) {}
     ~Progress() {
-        if (shown_ && percent_ >= 0) {
+        if (visible && percentShown >= 0) {
             std::fputc('\n', stderr);
         }
     }
@@ -24,14 +24,14 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void update(std::int64_t done) {
-        if (!shown_) {
+        if (!visible) {
             return;
         }
-        const int percent = static_cast<int>(done * 100 / total_);
-        if (percent == percent_) {
+        const int percent = static_cast<int>(done * 100 / totalFrames);
+        if (percent == percentShown) {
             return;
         }
-        percent_ = percent;
+        percentShown = percent;
         constexpr int kWidth = 40;
         const int filled = percent * kWidth / 100;
         std::fprintf(stderr, "\rrendering [%.*s%*s] %3d%%", filled,
@@ -40,9 +40,9 @@ public:
     }
 
 private:
-    std::int64_t total_;
-    bool shown_;
-    int percent_ = -1;
+    std::int64_t totalFrames;
+    bool visible;
+    int percentShown = -1;
 };
 
 } // namespace

@@ -10,12 +10,12 @@
 namespace tarvokin {
 
 RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
-    : blockSize_(settings.blockSize) {
+    : framesPerBlock(settings.blockSize) {
     hosting::HostState state;
     state.sampleRate = sampleRate;
-    state.blockSize = blockSize_;
-    loaded_ = loadPlugin(settings.pluginPath, state);
-    hosting::HostedPlugin& plugin = *loaded_.plugin;
+    state.blockSize = framesPerBlock;
+    loaded = loadPlugin(settings.pluginPath, state);
+    hosting::HostedPlugin& plugin = *loaded.plugin;
     const AEffect& effect = *plugin.effect();
     if (effect.numOutputs < 1) {
         throw std::runtime_error(settings.pluginPath + " has no audio outputs");
@@ -23,52 +23,53 @@ RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     plugin.open();
     applySettings(plugin, settings.program, settings.settings);
 
-    transport_.tempo = settings.tempo;
-    transport_.startBeat = settings.startBeat;
-    transport_.playing = settings.playing;
-    transport_.sampleRate = sampleRate;
-    transport_.positionGrid = settings.positionGrid;
-    transport_.positionJitter = settings.positionJitter;
+    songTransport.tempo = settings.tempo;
+    songTransport.startBeat = settings.startBeat;
+    songTransport.playing = settings.playing;
+    songTransport.sampleRate = sampleRate;
+    songTransport.positionGrid = settings.positionGrid;
+    songTransport.positionJitter = settings.positionJitter;
 
     // Every pin gets a buffer, also when the plug-in has fewer or more than two.
-    inputs_.assign(std::max(effect.numInputs, 2), std::vector<float>(blockSize_));
-    outputs_.assign(std::max(effect.numOutputs, 2), std::vector<float>(blockSize_));
-    for (auto& buffer : inputs_) {
-        inputPointers_.push_back(buffer.data());
+    inputChannels.assign(std::max(effect.numInputs, 2), std::vector<float>(framesPerBlock));
+    outputChannels.assign(std::max(effect.numOutputs, 2), std::vector<float>(framesPerBlock));
+    for (auto& buffer : inputChannels) {
+        inputPointers.push_back(buffer.data());
     }
-    for (auto& buffer : outputs_) {
-        outputPointers_.push_back(buffer.data());
+    for (auto& buffer : outputChannels) {
+        outputPointers.push_back(buffer.data());
     }
-    plugin.prepareToPlay(sampleRate, blockSize_);
+    plugin.prepareToPlay(sampleRate, framesPerBlock);
 }
 
 RenderSession::~RenderSession() {
-    if (loaded_.plugin) {
-        loaded_.plugin->suspend();
-        loaded_.plugin->close();
+    if (loaded.plugin) {
+        loaded.plugin->suspend();
+        loaded.plugin->close();
     }
 }
 
 void RenderSession::process(const float* left, const float* right, float* outLeft, float* outRight,
                             int frames) {
-    hosting::HostedPlugin& plugin = *loaded_.plugin;
+    hosting::HostedPlugin& plugin = *loaded.plugin;
     AEffect* effect = plugin.effect();
-    std::copy(left, left + frames, inputs_[0].begin());
-    std::copy(right, right + frames, inputs_[1].begin());
-    plugin.state().timeInfo = hosting::timeInfoAt(transport_, framesDone_);
+    std::copy(left, left + frames, inputChannels[0].begin());
+    std::copy(right, right + frames, inputChannels[1].begin());
+    plugin.state().timeInfo = hosting::timeInfoAt(songTransport, framesDone);
     if ((effect->flags & effFlagsCanReplacing) != 0) {
-        plugin.processReplacing(inputPointers_.data(), outputPointers_.data(), frames);
+        plugin.processReplacing(inputPointers.data(), outputPointers.data(), frames);
     } else {
         // Only the old accumulating entry: it adds to what is in the outputs.
-        for (auto& buffer : outputs_) {
+        for (auto& buffer : outputChannels) {
             std::fill(buffer.begin(), buffer.begin() + frames, 0.0f);
         }
-        effect->process(effect, inputPointers_.data(), outputPointers_.data(), frames);
+        effect->process(effect, inputPointers.data(), outputPointers.data(), frames);
     }
-    const std::vector<float>& secondOutput = effect->numOutputs >= 2 ? outputs_[1] : outputs_[0];
-    std::copy(outputs_[0].begin(), outputs_[0].begin() + frames, outLeft);
+    const std::vector<float>& secondOutput =
+        effect->numOutputs >= 2 ? outputChannels[1] : outputChannels[0];
+    std::copy(outputChannels[0].begin(), outputChannels[0].begin() + frames, outLeft);
     std::copy(secondOutput.begin(), secondOutput.begin() + frames, outRight);
-    framesDone_ += frames;
+    framesDone += frames;
 }
 
 } // namespace tarvokin

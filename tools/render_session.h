@@ -37,7 +37,7 @@ public:
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;
 
-    int blockSize() const { return blockSize_; }
+    int blockSize() const { return framesPerBlock; }
 
     // One block of at most blockSize() frames, the time record advanced by
     // the frames rendered so far. Outputs may be the inputs.
@@ -45,14 +45,14 @@ public:
                  int frames);
 
 private:
-    LoadedPlugin loaded_;
-    hosting::Transport transport_;
-    int blockSize_;
-    std::int64_t framesDone_ = 0;
-    std::vector<std::vector<float>> inputs_;
-    std::vector<std::vector<float>> outputs_;
-    std::vector<float*> inputPointers_;
-    std::vector<float*> outputPointers_;
+    LoadedPlugin loaded;
+    hosting::Transport songTransport;
+    int framesPerBlock;
+    std::int64_t framesDone = 0;
+    std::vector<std::vector<float>> inputChannels;
+    std::vector<std::vector<float>> outputChannels;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
 };
 
 } // namespace tarvokin

@@ -18,15 +18,15 @@ public:
     ParentWindow& operator=(const ParentWindow&) = delete;
 
     // What effEditOpen gets: the X11 Window id as a pointer, the HWND, or null.
-    void* handle() const { return handle_; }
+    void* handle() const { return windowHandle; }
     // Lets the window system deliver the windows' events (when there is one).
     void sync();
 
 private:
-    void* library_ = nullptr;
-    void* display_ = nullptr;
-    unsigned long window_ = 0;
-    void* handle_ = nullptr;
+    void* xlib = nullptr;
+    void* xDisplay = nullptr;
+    unsigned long xWindow = 0;
+    void* windowHandle = nullptr;
 };
 
 } // namespace validator

@@ -20,40 +20,40 @@ constexpr float kOutputMarker = 12345.0f;
 } // namespace
 
 Context::Context(const Config& config, std::uint64_t testSeed)
-    : config_(config), random_(config.seed * 0x9E3779B97F4A7C15ull + testSeed) {}
+    : runConfig(config), randomSource(config.seed * 0x9E3779B97F4A7C15ull + testSeed) {}
 
 int Context::scaled(int atOne, int atTen) const {
-    const int strictness = std::clamp(config_.strictness, 1, 10);
+    const int strictness = std::clamp(runConfig.strictness, 1, 10);
     return atOne + (atTen - atOne) * (strictness - 1) / 9;
 }
 
 void Context::fail(const std::string& message) {
-    ++failures_;
-    if (messages_.size() < kMaxMessages) {
-        messages_.push_back(message);
+    ++failureCount;
+    if (reported.size() < kMaxMessages) {
+        reported.push_back(message);
     }
 }
 
 void Context::note(const std::string& message) {
-    if (messages_.size() < kMaxMessages) {
-        messages_.push_back("note: " + message);
+    if (reported.size() < kMaxMessages) {
+        reported.push_back("note: " + message);
     }
 }
 
 void Context::skip(const std::string& reason) {
-    skipped_ = true;
-    messages_.push_back(reason);
+    wasSkipped = true;
+    reported.push_back(reason);
 }
 
 hosting::PluginModule& Context::module() {
-    if (!module_) {
+    if (!loadedModule) {
         std::string error;
-        module_ = hosting::PluginModule::load(config_.plugin, &error);
-        if (!module_) {
+        loadedModule = hosting::PluginModule::load(runConfig.plugin, &error);
+        if (!loadedModule) {
             throw std::runtime_error(error);
         }
     }
-    return *module_;
+    return *loadedModule;
 }
 
 std::unique_ptr<hosting::HostedPlugin> Context::instance(hosting::HostState state) {
@@ -76,46 +76,46 @@ float uniform(std::mt19937_64& random, float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);
 }
 
-AudioBuffers::AudioBuffers(const AEffect& effect, VstInt32 frames) : frames_(frames) {
+AudioBuffers::AudioBuffers(const AEffect& effect, VstInt32 frames) : frameCount(frames) {
     const std::size_t length = static_cast<std::size_t>(std::max(frames, 1));
-    inputs_.assign(static_cast<std::size_t>(std::max(effect.numInputs, 0)),
-                   std::vector<float>(length, 0.0f));
-    outputs_.assign(static_cast<std::size_t>(std::max(effect.numOutputs, 0)),
-                    std::vector<float>(length, kOutputMarker));
-    for (auto& channel : inputs_) {
-        inputPointers_.push_back(channel.data());
+    inputChannels.assign(static_cast<std::size_t>(std::max(effect.numInputs, 0)),
+                         std::vector<float>(length, 0.0f));
+    outputChannels.assign(static_cast<std::size_t>(std::max(effect.numOutputs, 0)),
+                          std::vector<float>(length, kOutputMarker));
+    for (auto& channel : inputChannels) {
+        inputPointers.push_back(channel.data());
     }
-    for (auto& channel : outputs_) {
-        outputPointers_.push_back(channel.data());
+    for (auto& channel : outputChannels) {
+        outputPointers.push_back(channel.data());
     }
     // Hosts pass at least one pointer even to a plug-in without inputs.
-    inputPointers_.push_back(nullptr);
-    outputPointers_.push_back(nullptr);
+    inputPointers.push_back(nullptr);
+    outputPointers.push_back(nullptr);
 }
 
 void AudioBuffers::fillNoise(std::mt19937_64& random, float peak) {
-    for (auto& channel : inputs_) {
+    for (auto& channel : inputChannels) {
         for (float& sample : channel) {
             sample = uniform(random, -peak, peak);
         }
     }
-    for (auto& channel : outputs_) {
+    for (auto& channel : outputChannels) {
         std::fill(channel.begin(), channel.end(), kOutputMarker);
     }
 }
 
 void AudioBuffers::fillSilence() {
-    for (auto& channel : inputs_) {
+    for (auto& channel : inputChannels) {
         std::fill(channel.begin(), channel.end(), 0.0f);
     }
-    for (auto& channel : outputs_) {
+    for (auto& channel : outputChannels) {
         std::fill(channel.begin(), channel.end(), kOutputMarker);
     }
 }
 
 float AudioBuffers::inputPeak() const {
     float peak = 0.0f;
-    for (const auto& channel : inputs_) {
+    for (const auto& channel : inputChannels) {
         for (float sample : channel) {
             peak = std::max(peak, std::fabs(sample));
         }
@@ -124,10 +124,10 @@ float AudioBuffers::inputPeak() const {
 }
 
 std::string AudioBuffers::outputFault(float bound, VstInt32 frames) const {
-    const std::size_t count = static_cast<std::size_t>(std::clamp(frames, 0, frames_));
-    for (std::size_t channel = 0; channel < outputs_.size(); ++channel) {
+    const std::size_t count = static_cast<std::size_t>(std::clamp(frames, 0, frameCount));
+    for (std::size_t channel = 0; channel < outputChannels.size(); ++channel) {
         for (std::size_t frame = 0; frame < count; ++frame) {
-            const float sample = outputs_[channel][frame];
+            const float sample = outputChannels[channel][frame];
             const char* fault = nullptr;
             if (std::isnan(sample)) {
                 fault = "NaN";

@@ -37,8 +37,8 @@ class Context {
 public:
     Context(const Config& config, std::uint64_t testSeed);
 
-    const Config& config() const { return config_; }
-    std::mt19937_64& random() { return random_; }
+    const Config& config() const { return runConfig; }
+    std::mt19937_64& random() { return randomSource; }
     // A value that grows with the strictness: atOne at 1, atTen at 10.
     int scaled(int atOne, int atTen) const;
 
@@ -46,10 +46,10 @@ public:
     void note(const std::string& message);
     // The test does not apply to this plug-in or build.
     void skip(const std::string& reason);
-    bool skipped() const { return skipped_; }
-    bool failed() const { return failures_ > 0; }
-    int failures() const { return failures_; }
-    const std::vector<std::string>& messages() const { return messages_; }
+    bool skipped() const { return wasSkipped; }
+    bool failed() const { return failureCount > 0; }
+    int failures() const { return failureCount; }
+    const std::vector<std::string>& messages() const { return reported; }
 
     // The module, loaded on first use; throws std::runtime_error when it
     // cannot be loaded.
@@ -61,12 +61,12 @@ public:
                                                    VstInt32 blockSize = 512);
 
 private:
-    const Config& config_;
-    std::mt19937_64 random_;
-    std::unique_ptr<hosting::PluginModule> module_;
-    int failures_ = 0;
-    bool skipped_ = false;
-    std::vector<std::string> messages_;
+    const Config& runConfig;
+    std::mt19937_64 randomSource;
+    std::unique_ptr<hosting::PluginModule> loadedModule;
+    int failureCount = 0;
+    bool wasSkipped = false;
+    std::vector<std::string> reported;
 };
 
 // A uniform random float in [low, high).
@@ -77,24 +77,24 @@ class AudioBuffers {
 public:
     AudioBuffers(const AEffect& effect, VstInt32 frames);
 
-    VstInt32 frames() const { return frames_; }
+    VstInt32 frames() const { return frameCount; }
     // White noise of the given peak in every input; outputs filled with a
     // marker value, so that untouched outputs show.
     void fillNoise(std::mt19937_64& random, float peak);
     void fillSilence();
     float inputPeak() const;
-    float** inputs() { return inputPointers_.data(); }
-    float** outputs() { return outputPointers_.data(); }
+    float** inputs() { return inputPointers.data(); }
+    float** outputs() { return outputPointers.data(); }
     // The first fault in the first `frames` output samples: NaN, infinity, a
     // subnormal, or a magnitude above `bound`. Empty when there is none.
     std::string outputFault(float bound, VstInt32 frames) const;
 
 private:
-    VstInt32 frames_;
-    std::vector<std::vector<float>> inputs_;
-    std::vector<std::vector<float>> outputs_;
-    std::vector<float*> inputPointers_;
-    std::vector<float*> outputPointers_;
+    VstInt32 frameCount;
+    std::vector<std::vector<float>> inputChannels;
+    std::vector<std::vector<float>> outputChannels;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
 };
 
 // The largest output magnitude a plug-in may produce for inputs of peak

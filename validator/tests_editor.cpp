@@ -17,49 +17,49 @@ class AudioThread {
 public:
     AudioThread(hosting::HostedPlugin& plugin, const Expectations& expected, std::uint64_t seed,
                 bool automate)
-        : plugin_(plugin), expected_(expected),
-          thread_([this, seed, automate] { run(seed, automate); }) {}
+        : hosted(plugin), expectations(expected),
+          worker([this, seed, automate] { run(seed, automate); }) {}
     ~AudioThread() { stop(); }
     AudioThread(const AudioThread&) = delete;
     AudioThread& operator=(const AudioThread&) = delete;
 
     // Stops and answers the first fault of the output, or an empty string.
     std::string stop() {
-        stop_.store(true);
-        if (thread_.joinable()) {
-            thread_.join();
+        stopRequested.store(true);
+        if (worker.joinable()) {
+            worker.join();
         }
-        return fault_;
+        return firstFault;
     }
 
 private:
     void run(std::uint64_t seed, bool automate) {
         std::mt19937_64 random(seed);
-        const AEffect& effect = *plugin_.effect();
+        const AEffect& effect = *hosted.effect();
         AudioBuffers buffers(effect, 128);
-        for (std::int64_t block = 0; !stop_.load(); ++block) {
-            setTransport(plugin_, 44100.0, 120.0, true, block * 128);
+        for (std::int64_t block = 0; !stopRequested.load(); ++block) {
+            setTransport(hosted, 44100.0, 120.0, true, block * 128);
             if (automate && effect.numParams > 0) {
-                plugin_.setParameter(static_cast<VstInt32>(random() % effect.numParams),
-                                     uniform(random, 0.0f, 1.0f));
+                hosted.setParameter(static_cast<VstInt32>(random() % effect.numParams),
+                                    uniform(random, 0.0f, 1.0f));
             }
             buffers.fillNoise(random, 0.5f);
-            processBlock(plugin_, buffers, 128);
-            fault_ = buffers.outputFault(outputBound(expected_, plugin_, buffers.inputPeak(), true),
-                                         128);
-            if (!fault_.empty()) {
-                fault_ = "block " + std::to_string(block) + ": " + fault_;
+            processBlock(hosted, buffers, 128);
+            firstFault = buffers.outputFault(
+                outputBound(expectations, hosted, buffers.inputPeak(), true), 128);
+            if (!firstFault.empty()) {
+                firstFault = "block " + std::to_string(block) + ": " + firstFault;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
 
-    hosting::HostedPlugin& plugin_;
-    const Expectations& expected_;
-    std::atomic<bool> stop_{false};
-    std::string fault_;
-    std::thread thread_;
+    hosting::HostedPlugin& hosted;
+    const Expectations& expectations;
+    std::atomic<bool> stopRequested{false};
+    std::string firstFault;
+    std::thread worker;
 };
 
 bool hasEditor(Context& context, hosting::HostedPlugin& plugin) {

@@ -1,5 +1,7 @@
 // A fake host callback for the effect base tests: it records every request
 // and answers a scripted value. One fake host exists at a time.
+// Not hosting::HostedPlugin: these tests give any answer to any request (a
+// version of -3, a number where a pointer belongs), which its HostState cannot.
 #pragma once
 
 #include "abi/vst_abi.h"

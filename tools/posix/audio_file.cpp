@@ -47,53 +47,53 @@ std::string audioFormatName(const std::string& path) {
     }
 }
 
-AudioReader::AudioReader(const std::string& path) : path_(path) {
+AudioReader::AudioReader(const std::string& path) : filePath(path) {
     SF_INFO info{};
-    file_ = sf_open(path.c_str(), SFM_READ, &info);
-    if (file_ == nullptr) {
+    sndFile = sf_open(path.c_str(), SFM_READ, &info);
+    if (sndFile == nullptr) {
         std::error_code error;
         const bool exists = std::filesystem::exists(path, error);
         throw std::runtime_error("cannot read " + path + ": " +
                                  (exists ? sf_strerror(nullptr) : "no such file"));
     }
-    sampleRate_ = info.samplerate;
-    channels_ = info.channels;
-    frames_ = info.frames;
+    framesPerSecond = info.samplerate;
+    channelCount = info.channels;
+    frameCount = info.frames;
     std::string problem;
-    if (channels_ < 1 || channels_ > 2) {
-        problem = std::to_string(channels_) + " channels (only mono and stereo are rendered)";
-    } else if (sampleRate_ <= 0) {
+    if (channelCount < 1 || channelCount > 2) {
+        problem = std::to_string(channelCount) + " channels (only mono and stereo are rendered)";
+    } else if (framesPerSecond <= 0) {
         problem = "no sample rate";
-    } else if (frames_ <= 0) {
+    } else if (frameCount <= 0) {
         problem = "no audio frames";
     }
     if (!problem.empty()) {
-        sf_close(file_);
-        file_ = nullptr;
+        sf_close(sndFile);
+        sndFile = nullptr;
         throw std::runtime_error("cannot render " + path + ": " + problem);
     }
 }
 
 AudioReader::~AudioReader() {
-    if (file_ != nullptr) {
-        sf_close(file_);
+    if (sndFile != nullptr) {
+        sf_close(sndFile);
     }
 }
 
 int AudioReader::read(float* left, float* right, int maxFrames) {
-    interleaved_.resize(static_cast<std::size_t>(maxFrames) * channels_);
-    const sf_count_t got = sf_readf_float(file_, interleaved_.data(), maxFrames);
-    if (got < 0 || (got == 0 && sf_error(file_) != SF_ERR_NO_ERROR)) {
-        throw std::runtime_error("cannot read " + path_ + ": " + sf_strerror(file_));
+    interleaved.resize(static_cast<std::size_t>(maxFrames) * channelCount);
+    const sf_count_t got = sf_readf_float(sndFile, interleaved.data(), maxFrames);
+    if (got < 0 || (got == 0 && sf_error(sndFile) != SF_ERR_NO_ERROR)) {
+        throw std::runtime_error("cannot read " + filePath + ": " + sf_strerror(sndFile));
     }
     for (sf_count_t i = 0; i < got; ++i) {
-        left[i] = interleaved_[i * channels_];
-        right[i] = interleaved_[i * channels_ + channels_ - 1]; // mono: the same sample
+        left[i] = interleaved[i * channelCount];
+        right[i] = interleaved[i * channelCount + channelCount - 1]; // mono: the same sample
     }
     return static_cast<int>(got);
 }
 
-AudioWriter::AudioWriter(const std::string& path, int sampleRate) : path_(path) {
+AudioWriter::AudioWriter(const std::string& path, int sampleRate) : filePath(path) {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 2;
@@ -109,48 +109,48 @@ AudioWriter::AudioWriter(const std::string& path, int sampleRate) : path_(path) 
     hidden += final.filename().string();
     hidden += ".partial-";
     hidden += std::to_string(static_cast<long>(getpid()));
-    temporaryPath_ = (final.parent_path() / hidden).string();
-    file_ = sf_open(temporaryPath_.c_str(), SFM_WRITE, &info);
-    if (file_ == nullptr) {
+    temporaryPath = (final.parent_path() / hidden).string();
+    sndFile = sf_open(temporaryPath.c_str(), SFM_WRITE, &info);
+    if (sndFile == nullptr) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     }
     // Float data beyond full scale is clipped by the integer formats, not wrapped.
-    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_command(sndFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioWriter::~AudioWriter() {
-    if (file_ != nullptr) {
-        sf_close(file_);
+    if (sndFile != nullptr) {
+        sf_close(sndFile);
     }
-    if (!temporaryPath_.empty()) {
+    if (!temporaryPath.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(temporaryPath_, ignored);
+        std::filesystem::remove(temporaryPath, ignored);
     }
 }
 
 void AudioWriter::write(const float* left, const float* right, int frames) {
-    interleaved_.resize(static_cast<std::size_t>(frames) * 2);
+    interleaved.resize(static_cast<std::size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i) {
-        interleaved_[2 * i] = left[i];
-        interleaved_[2 * i + 1] = right[i];
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
     }
-    if (sf_writef_float(file_, interleaved_.data(), frames) != frames) {
-        throw std::runtime_error("cannot write " + path_ + ": " + sf_strerror(file_));
+    if (sf_writef_float(sndFile, interleaved.data(), frames) != frames) {
+        throw std::runtime_error("cannot write " + filePath + ": " + sf_strerror(sndFile));
     }
 }
 
 void AudioWriter::commit() {
-    const int closed = sf_close(file_);
-    file_ = nullptr;
+    const int closed = sf_close(sndFile);
+    sndFile = nullptr;
     if (closed != 0) {
-        throw std::runtime_error("cannot write " + path_ + ": " + sf_error_number(closed));
+        throw std::runtime_error("cannot write " + filePath + ": " + sf_error_number(closed));
     }
     std::error_code error;
-    std::filesystem::rename(temporaryPath_, path_, error);
+    std::filesystem::rename(temporaryPath, filePath, error);
     if (error) {
-        throw std::runtime_error("cannot write " + path_ + ": " + error.message());
+        throw std::runtime_error("cannot write " + filePath + ": " + error.message());
     }
-    temporaryPath_.clear();
+    temporaryPath.clear();
 }
 
 } // namespace tarvokin

@@ -17,7 +17,7 @@ std::string audioFormatName(const std::string& /*path*/) {
     return "unavailable";
 }
 
-AudioReader::AudioReader(const std::string& path) : path_(path) {
+AudioReader::AudioReader(const std::string& path) : filePath(path) {
     unavailable();
 }
 AudioReader::~AudioReader() = default;
@@ -25,7 +25,7 @@ int AudioReader::read(float*, float*, int) {
     unavailable();
 }
 
-AudioWriter::AudioWriter(const std::string& path, int) : path_(path) {
+AudioWriter::AudioWriter(const std::string& path, int) : filePath(path) {
     unavailable();
 }
 AudioWriter::~AudioWriter() = default;

@@ -31,38 +31,38 @@ ParentWindow::ParentWindow(bool wanted, std::string* note) {
         *note = "--editor-window without DISPLAY: using a null parent";
         return;
     }
-    library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) {
+    xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (xlib == nullptr) {
         *note = "libX11.so.6 not found: using a null parent";
         return;
     }
-    display_ = symbol<OpenDisplay>(library_, "XOpenDisplay")(nullptr);
-    if (display_ == nullptr) {
+    xDisplay = symbol<OpenDisplay>(xlib, "XOpenDisplay")(nullptr);
+    if (xDisplay == nullptr) {
         *note = "cannot open the X display: using a null parent";
         return;
     }
-    const unsigned long root = symbol<DefaultRoot>(library_, "XDefaultRootWindow")(display_);
-    window_ = symbol<CreateSimpleWindow>(library_, "XCreateSimpleWindow")(display_, root, 0, 0, 800,
-                                                                          600, 0, 0, 0);
-    symbol<WindowCall>(library_, "XMapWindow")(display_, window_);
-    symbol<DisplayCall>(library_, "XFlush")(display_);
+    const unsigned long root = symbol<DefaultRoot>(xlib, "XDefaultRootWindow")(xDisplay);
+    xWindow = symbol<CreateSimpleWindow>(xlib, "XCreateSimpleWindow")(xDisplay, root, 0, 0, 800,
+                                                                      600, 0, 0, 0);
+    symbol<WindowCall>(xlib, "XMapWindow")(xDisplay, xWindow);
+    symbol<DisplayCall>(xlib, "XFlush")(xDisplay);
     sync();
-    handle_ = reinterpret_cast<void*>(window_);
+    windowHandle = reinterpret_cast<void*>(xWindow);
 }
 
 ParentWindow::~ParentWindow() {
-    if (display_ != nullptr) {
-        if (window_ != 0) {
-            symbol<WindowCall>(library_, "XDestroyWindow")(display_, window_);
+    if (xDisplay != nullptr) {
+        if (xWindow != 0) {
+            symbol<WindowCall>(xlib, "XDestroyWindow")(xDisplay, xWindow);
         }
-        symbol<CloseDisplay>(library_, "XCloseDisplay")(display_);
+        symbol<CloseDisplay>(xlib, "XCloseDisplay")(xDisplay);
     }
     // The library stays loaded: the plug-in's own Xlib use may share it.
 }
 
 void ParentWindow::sync() {
-    if (display_ != nullptr) {
-        symbol<Sync>(library_, "XSync")(display_, 0);
+    if (xDisplay != nullptr) {
+        symbol<Sync>(xlib, "XSync")(xDisplay, 0);
     }
 }
 

@@ -33,13 +33,13 @@ ParentWindow::ParentWindow(bool wanted, std::string* note) {
         *note = "cannot create a window: using a null parent";
         return;
     }
-    handle_ = window;
+    windowHandle = window;
     sync();
 }
 
 ParentWindow::~ParentWindow() {
-    if (handle_ != nullptr) {
-        DestroyWindow(static_cast<HWND>(handle_));
+    if (windowHandle != nullptr) {
+        DestroyWindow(static_cast<HWND>(windowHandle));
         sync();
     }
 }
