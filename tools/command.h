@@ -33,7 +33,7 @@
     X("validate", runValidate,                                                                     \
       "[--plugin PATH] [--strictness 1..10] [--seed N] [--test NAME,...] [--timeout S] "           \
       "[--editor-window] [--no-fork]",                                                             \
-      "check a VST 2.4 plug-in as a strict host would; non-zero exit on any failure")
+      "check a VST 2.4 plug-in as a strict host would (runs vst24-validate)")
 
 namespace tarvokin {
 
