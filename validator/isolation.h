@@ -1,7 +1,7 @@
 // Runs one validation test away from the validator's own process, so that a
 // plug-in that crashes or hangs is reported and the remaining tests still run.
 // Linux forks and runs the test in the child; Windows has no fork, so it
-// starts the tool again on that one test, which writes its report to a file.
+// starts the validator again on that one test, which writes its report to a file.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +19,7 @@ struct IsolatedRun {
 };
 
 // runTest runs the test and answers its report (in the forked child).
-// childArguments are the tool's words that run the test alone (the child
+// childArguments are the validator's words that run the test alone (the child
 // process gets them followed by "--report-file PATH").
 IsolatedRun runIsolated(const std::function<std::string()>& runTest,
                         const std::vector<std::string>& childArguments, int timeoutSeconds);

@@ -1,5 +1,5 @@
 // A parent window for a plug-in's editor when asked for: on Linux a real X11
-// window on $DISPLAY when available (Xlib is loaded at run time, so the tool
+// window on $DISPLAY when available (Xlib is loaded at run time, so the validator
 // needs no X library to start), on Windows a top-level window. Otherwise none
 // (a null parent: offscreen editors).
 #pragma once

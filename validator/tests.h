@@ -1,4 +1,4 @@
-// The tests of tarvokin validate, in the order they run.
+// The tests of the validator, in the order they run.
 #pragma once
 
 #include "validator/support.h"

@@ -181,7 +181,7 @@ void testRealtime(Context& context) {
 #if !defined(_WIN32)
     // The host side first: the time request the plug-in sends from inside
     // processReplacing must itself be free of allocation and locks. (On
-    // Windows only the plug-in's own imports are watched, so the tool's
+    // Windows only the plug-in's own imports are watched, so the validator's
     // calls cannot be seen.)
     resetRealtimeViolations();
     {

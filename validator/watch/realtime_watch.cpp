@@ -8,7 +8,7 @@ namespace {
 // Constant-initialised thread_local in the executable. On ELF, reading it
 // needs no allocation and no call, so it is safe inside malloc itself. On
 // Windows it is emulated and its first read on a thread allocates, through
-// the tool's own allocator, whose calls are not watched (only the plug-in's
+// the validator's own allocator, whose calls are not watched (only the plug-in's
 // import table is).
 thread_local bool armed = false;
 std::atomic<int> violations{0};

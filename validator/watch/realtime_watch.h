@@ -1,7 +1,7 @@
-// Real-time watch for tarvokin validate. Each watched function notes the call
+// Real-time watch for the validator. Each watched function notes the call
 // when the calling thread has armed the watch (a thread_local flag), then
 // forwards to the real one. Nothing is noted on unarmed threads, so the rest
-// of the tool runs as usual.
+// of the validator runs as usual.
 //
 // Linux (validate_interposer_elf.cpp): the executable defines malloc, free,
 // operator new/delete, the pthread lock calls and a few system-call wrappers

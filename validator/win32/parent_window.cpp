@@ -5,7 +5,7 @@
 namespace validator {
 namespace {
 
-constexpr const char* kClassName = "TarvokinValidateHostWindow";
+constexpr const char* kClassName = "Vst24ValidateHostWindow";
 
 bool registerClass() {
     WNDCLASSA windowClass{};
@@ -26,7 +26,7 @@ ParentWindow::ParentWindow(bool wanted, std::string* note) {
         *note = "cannot register a window class: using a null parent";
         return;
     }
-    HWND window = CreateWindowExA(0, kClassName, "tarvokin validate",
+    HWND window = CreateWindowExA(0, kClassName, "vst24-validate",
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800,
                                   600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (window == nullptr) {
