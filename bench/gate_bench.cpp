@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -41,24 +43,48 @@ const std::vector<Setting>& settings() {
     return all;
 }
 
+// The four channels in one allocation, each 64-byte aligned and a different
+// quarter of a page apart: where a channel starts in memory then cannot change
+// the measurement. A load whose address matches a pending store's in the low
+// 12 bits (4K aliasing) stalls, and heap placement that varies from run to run
+// would otherwise make the 4096-frame figures of every loop jump between runs.
 struct StereoBuffers {
+    static constexpr std::size_t kPage = 4096;
     explicit StereoBuffers(int frames)
-        : left(frames), right(frames), outLeft(frames), outRight(frames) {
+        : stride((static_cast<std::size_t>(frames) * sizeof(float) + kPage - 1) / kPage * kPage +
+                 kPage / 4),
+          storage(4 * stride / sizeof(float) + kPage / sizeof(float)) {
+        const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
+        float* first = reinterpret_cast<float*>((base + kPage - 1) / kPage * kPage);
+        for (int channel = 0; channel < 4; ++channel) {
+            channels[channel] = first + channel * (stride / sizeof(float));
+        }
+        in[0] = channels[0];
+        in[1] = channels[1];
+        out[0] = channels[2];
+        out[1] = channels[3];
         std::mt19937 random(3);
         std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
         for (int i = 0; i < frames; ++i) {
-            left[i] = noise(random);
-            right[i] = noise(random);
+            left()[i] = noise(random);
+            right()[i] = noise(random);
         }
     }
-    std::vector<float> left, right, outLeft, outRight;
-    float* in[2] = {left.data(), right.data()};
-    float* out[2] = {outLeft.data(), outRight.data()};
+    float* left() { return channels[0]; }
+    float* right() { return channels[1]; }
+    float* outLeft() { return channels[2]; }
+    float* outRight() { return channels[3]; }
+
+    std::size_t stride; // bytes from one channel to the next
+    std::vector<float> storage;
+    float* channels[4];
+    float* in[2];
+    float* out[2];
 };
 
 void finish(StereoBuffers& buffers) {
-    benchmark::DoNotOptimize(buffers.outLeft.data());
-    benchmark::DoNotOptimize(buffers.outRight.data());
+    benchmark::DoNotOptimize(buffers.outLeft());
+    benchmark::DoNotOptimize(buffers.outRight());
     benchmark::ClobberMemory();
 }
 
@@ -127,8 +153,8 @@ void literalProcessing(benchmark::State& state, const Setting& setting, int fram
     time.tempo = kTempo;
     time.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying;
     for (auto _ : state) {
-        model.process(&time, buffers.left.data(), buffers.right.data(), buffers.outLeft.data(),
-                      buffers.outRight.data(), frames);
+        model.process(&time, buffers.left(), buffers.right(), buffers.outLeft(), buffers.outRight(),
+                      frames);
         time.ppqPos += beatsPerBlock(frames);
         finish(buffers);
     }
@@ -149,8 +175,8 @@ void bareGain(benchmark::State& state, int frames) {
     float gain = 0.5f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(gain);
-        scaleStereo(buffers.left.data(), buffers.right.data(), buffers.outLeft.data(),
-                    buffers.outRight.data(), frames, gain);
+        scaleStereo(buffers.left(), buffers.right(), buffers.outLeft(), buffers.outRight(), frames,
+                    gain);
         finish(buffers);
     }
 }
