@@ -242,8 +242,9 @@ public:
             const std::string name = run.benchmark_name();
             const double frames = std::stod(name.substr(name.rfind('/') + 1));
             const double perFrame = run.GetAdjustedCPUTime() / frames;
-            const auto found = fastest_.find(name);
-            fastest_[name] = found == fastest_.end() ? perFrame : std::min(found->second, perFrame);
+            const auto found = fastestPerFrame.find(name);
+            fastestPerFrame[name] =
+                found == fastestPerFrame.end() ? perFrame : std::min(found->second, perFrame);
         }
     }
 
@@ -263,7 +264,7 @@ public:
 private:
     std::vector<int> sizes() const {
         std::vector<int> found;
-        for (const auto& [name, time] : fastest_) {
+        for (const auto& [name, time] : fastestPerFrame) {
             const int frames = std::stoi(name.substr(name.rfind('/') + 1));
             if (name.rfind("gate/", 0) == 0 &&
                 std::find(found.begin(), found.end(), frames) == found.end()) {
@@ -275,8 +276,9 @@ private:
     }
 
     double time(const std::string& kind, const std::string& setting, int frames) const {
-        const auto found = fastest_.find(kind + "/" + setting + "/" + std::to_string(frames));
-        return found == fastest_.end() ? 0.0 : found->second;
+        const auto found =
+            fastestPerFrame.find(kind + "/" + setting + "/" + std::to_string(frames));
+        return found == fastestPerFrame.end() ? 0.0 : found->second;
     }
 
     void print(const std::string& setting, int frames) const {
@@ -293,7 +295,7 @@ private:
                     ratio(gate, before));
     }
 
-    std::map<std::string, double> fastest_;
+    std::map<std::string, double> fastestPerFrame;
 };
 
 } // namespace

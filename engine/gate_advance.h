@@ -10,13 +10,13 @@
 class AdvanceMemo {
 public:
     double of(double tempo, double sampleRate) {
-        if (!known_ || !sameBits(tempo, tempo_) || !sameBits(sampleRate, sampleRate_)) {
-            tempo_ = tempo;
-            sampleRate_ = sampleRate;
-            advance_ = 1.0 / ((60.0 / tempo) * sampleRate);
-            known_ = true;
+        if (!known || !sameBits(tempo, lastTempo) || !sameBits(sampleRate, lastSampleRate)) {
+            lastTempo = tempo;
+            lastSampleRate = sampleRate;
+            advance = 1.0 / ((60.0 / tempo) * sampleRate);
+            known = true;
         }
-        return advance_;
+        return advance;
     }
 
 private:
@@ -24,8 +24,8 @@ private:
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     }
 
-    bool known_ = false;
-    double tempo_ = 0.0;
-    double sampleRate_ = 0.0;
-    double advance_ = 0.0;
+    bool known = false;
+    double lastTempo = 0.0;
+    double lastSampleRate = 0.0;
+    double advance = 0.0;
 };

@@ -46,27 +46,27 @@ public:
     // usable position); position and stepLength are the block's.
     void beginBlock(bool playing, double position, double stepLength) {
         const bool continues =
-            playing && previousBlockPlayed_ && stepLength == stepLength_ &&
-            std::fabs(position - expectedPosition_) <= kContinuationToleranceBeats;
+            playing && previousBlockPlayed && stepLength == currentStepLength &&
+            std::fabs(position - expectedPosition) <= kContinuationToleranceBeats;
         if (!continues) {
-            hasStarted_ = false;
-            hasPreviousSample_ = false;
+            hasStarted = false;
+            hasPreviousSample = false;
         }
-        stepLength_ = stepLength;
-        blockPlays_ = playing;
+        currentStepLength = stepLength;
+        blockPlays = playing;
     }
 
     // Whether the sample in step number (at phase beats into it) starts that
     // step. Called once for every sample, in order.
     bool startsStep(double number, double phase, double advance) {
-        const bool notStartedYet = !hasStarted_ || number > lastStartedStep_;
+        const bool notStartedYet = !hasStarted || number > lastStartedStep;
         const bool entersStep =
-            phase < advance || (hasPreviousSample_ && number > previousSampleStep_);
-        previousSampleStep_ = number;
-        hasPreviousSample_ = true;
+            phase < advance || (hasPreviousSample && number > previousSampleStep);
+        previousSampleStep = number;
+        hasPreviousSample = true;
         if (notStartedYet && entersStep) {
-            lastStartedStep_ = number;
-            hasStarted_ = true;
+            lastStartedStep = number;
+            hasStarted = true;
             return true;
         }
         return false;
@@ -75,22 +75,22 @@ public:
     // Whether a sample that starts nothing lies before the step started last,
     // where a host's position fell back a little: it still belongs to that
     // step, so it must not close it.
-    bool beforeStartedStep(double number) const { return hasStarted_ && number < lastStartedStep_; }
+    bool beforeStartedStep(double number) const { return hasStarted && number < lastStartedStep; }
 
     // At a block's end: nextPosition is the position after its last sample
     // (the last sample's position plus the advance).
     void endBlock(double nextPosition) {
-        previousBlockPlayed_ = blockPlays_;
-        expectedPosition_ = nextPosition;
+        previousBlockPlayed = blockPlays;
+        expectedPosition = nextPosition;
     }
 
 private:
-    bool previousBlockPlayed_ = false;
-    bool blockPlays_ = false;
-    double expectedPosition_ = 0.0;
-    double stepLength_ = 0.0;
-    bool hasStarted_ = false;
-    double lastStartedStep_ = 0.0;
-    bool hasPreviousSample_ = false;
-    double previousSampleStep_ = 0.0;
+    bool previousBlockPlayed = false;
+    bool blockPlays = false;
+    double expectedPosition = 0.0;
+    double currentStepLength = 0.0;
+    bool hasStarted = false;
+    double lastStartedStep = 0.0;
+    bool hasPreviousSample = false;
+    double previousSampleStep = 0.0;
 };

@@ -17,34 +17,34 @@ namespace {
 // once, at a thread's first store.
 class ThreadState {
 public:
-    ThreadState() : slot_(TlsAlloc()) {}
+    ThreadState() : slot(TlsAlloc()) {}
     ~ThreadState() {
-        if (slot_ != TLS_OUT_OF_INDEXES) {
-            TlsFree(slot_);
+        if (slot != TLS_OUT_OF_INDEXES) {
+            TlsFree(slot);
         }
     }
     ThreadState(const ThreadState&) = delete;
     ThreadState& operator=(const ThreadState&) = delete;
 
     std::uint32_t load() const {
-        if (slot_ == TLS_OUT_OF_INDEXES) {
-            return shared_.load(std::memory_order_relaxed);
+        if (slot == TLS_OUT_OF_INDEXES) {
+            return shared.load(std::memory_order_relaxed);
         }
-        const auto stored = reinterpret_cast<std::uintptr_t>(TlsGetValue(slot_));
+        const auto stored = reinterpret_cast<std::uintptr_t>(TlsGetValue(slot));
         return static_cast<std::uint32_t>(stored) ^ 1u;
     }
     void store(std::uint32_t state) {
-        if (slot_ == TLS_OUT_OF_INDEXES) {
+        if (slot == TLS_OUT_OF_INDEXES) {
             // No slot left in the process: one sequence shared by all threads.
-            shared_.store(state, std::memory_order_relaxed);
+            shared.store(state, std::memory_order_relaxed);
             return;
         }
-        TlsSetValue(slot_, reinterpret_cast<void*>(static_cast<std::uintptr_t>(state ^ 1u)));
+        TlsSetValue(slot, reinterpret_cast<void*>(static_cast<std::uintptr_t>(state ^ 1u)));
     }
 
 private:
-    DWORD slot_;
-    std::atomic<std::uint32_t> shared_{1};
+    DWORD slot;
+    std::atomic<std::uint32_t> shared{1};
 };
 
 ThreadState state;

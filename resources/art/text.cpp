@@ -88,10 +88,10 @@ PanelFonts::PanelFonts() {
     if (!config)
         throw std::runtime_error("fontconfig failed to load its configuration");
     try {
-        regular_ = openFace(config, "Regular");
-        bold_ = openFace(config, "Bold");
+        regularFace = openFace(config, "Regular");
+        boldFace = openFace(config, "Bold");
     } catch (...) {
-        cairo_font_face_destroy(regular_);
+        cairo_font_face_destroy(regularFace);
         FcConfigDestroy(config);
         throw;
     }
@@ -99,8 +99,8 @@ PanelFonts::PanelFonts() {
 }
 
 PanelFonts::~PanelFonts() {
-    cairo_font_face_destroy(regular_);
-    cairo_font_face_destroy(bold_);
+    cairo_font_face_destroy(regularFace);
+    cairo_font_face_destroy(boldFace);
 }
 
 double textWidth(cairo_t* cr, cairo_font_face_t* face, double size, const std::string& text) {

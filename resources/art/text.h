@@ -12,12 +12,12 @@ public:
     PanelFonts(const PanelFonts&) = delete;
     PanelFonts& operator=(const PanelFonts&) = delete;
 
-    cairo_font_face_t* regular() const { return regular_; }
-    cairo_font_face_t* bold() const { return bold_; }
+    cairo_font_face_t* regular() const { return regularFace; }
+    cairo_font_face_t* bold() const { return boldFace; }
 
 private:
-    cairo_font_face_t* regular_ = nullptr;
-    cairo_font_face_t* bold_ = nullptr;
+    cairo_font_face_t* regularFace = nullptr;
+    cairo_font_face_t* boldFace = nullptr;
 };
 
 enum class Align { Left, Centre, Right };
