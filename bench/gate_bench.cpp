@@ -8,7 +8,7 @@
 // With TARVOKIN_BENCH_BEFORE set to another build of the module (an earlier
 // version, say), that module runs beside the gate at block sizes 1 to 8192
 // and the table adds the ratio of the two.
-#include "hosting/hosting.h"
+#include "hosting/vst2/hosting.h"
 #include "tests/gate/gate_reference_model.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // when one is installed, loaded the same way. Repetitions are interleaved
 // and the ratio printed at the end compares the fastest repetition of each.
 // The heap_per_instance counter is the heap 16 live instances keep, each.
-#include "hosting/hosting.h"
+#include "hosting/vst2/hosting.h"
 
 #include <algorithm>
 #include <array>

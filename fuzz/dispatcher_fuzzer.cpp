@@ -18,8 +18,8 @@
 // heap buffer of exactly their limit plus terminator, so AddressSanitizer sees
 // any write past it.
 #include "abi/vst_abi.h"
-#include "engine/in_process_entry.h"
-#include "hosting/hosted_plugin.h"
+#include "formats/vst2/plugin/in_process_entry.h"
+#include "hosting/vst2/hosted_plugin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "cli/options.h"
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <memory>
 #include <span>

@@ -2,7 +2,7 @@
 // for any plug-in: names and display texts are asked of the plug-in itself.
 #pragma once
 
-#include "hosting/hosted_plugin.h"
+#include "hosting/vst2/hosted_plugin.h"
 
 #include <optional>
 #include <span>

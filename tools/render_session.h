@@ -2,7 +2,7 @@
 // block by block with a running transport.
 #pragma once
 
-#include "hosting/transport.h"
+#include "hosting/vst2/transport.h"
 #include "tools/command.h"
 
 #include <cstdint>

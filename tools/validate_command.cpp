@@ -4,8 +4,8 @@
 // exceeds the input times the Output parameter's value.
 #include "cli/hand_over.h"
 #include "cli/own_executable.h"
-#include "engine/parameter_ids.h"
-#include "engine/tarvokin_identity.h"
+#include "core/parameter_ids.h"
+#include "formats/vst2/plugin/tarvokin_identity.h"
 #include "tools/command.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "validator/support.h"
 
-#include "hosting/transport.h"
+#include "hosting/vst2/transport.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // blocks, output checks and the place to report failures.
 #pragma once
 
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <cstdint>
 #include <memory>

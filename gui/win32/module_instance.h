@@ -1,11 +1,10 @@
-// The library's module handle, kept by the load hook (host/module_handle.cpp).
 // The Win32 backend registers its window class and loads the panel bitmaps
-// through it.
+// through the library's module handle.
 #pragma once
 
-#include <windows.h>
+#include "platform/module_handle.h"
 
-extern void* hInstance;
+#include <windows.h>
 
 // hInstance as a module handle; the running program's when no load hook ran
 // (a test program that links the GUI library statically).

@@ -2,8 +2,8 @@
 // instance created with a scripted host.
 #pragma once
 
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <gtest/gtest.h>
 #include <memory>

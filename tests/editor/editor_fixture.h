@@ -3,9 +3,9 @@
 // fixture with the real effect and its panel open on the offscreen backend.
 #pragma once
 
-#include "editor/tk_editor.h"
+#include "formats/vst2/editor/tk_editor.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/posix/offscreen_window.h"
-#include "host/audio_effect.h"
 #include "platform/services.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Gestures on the panel as the host sees them: begin edit, automation, end
 // edit, in order, with the values the controls send.
-#include "engine/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/con_off_button.h"

@@ -1,8 +1,8 @@
 // The editor of the built module, driven only through the binary interface as
 // a host drives it: size, open with no parent window (offscreen), idle, keys,
 // knob mode, parameter changes while open and closed, close and reopen.
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <gtest/gtest.h>
 #include <string>

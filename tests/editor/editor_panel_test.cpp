@@ -1,7 +1,7 @@
 // The panel as the user sees it: controls and pixels after opening, after
 // host changes, and across close and open.
-#include "editor/format_percent.h"
-#include "engine/parameter_ids.h"
+#include "core/panel/format_percent.h"
+#include "core/parameter_ids.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/con_off_button.h"

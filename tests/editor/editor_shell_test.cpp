@@ -1,6 +1,6 @@
 // The editor shell: size, the editor opcodes, keys, the paced idle pass and
 // the OLE set-up around the editor's life.
-#include "engine/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "gui/cframe.h"
 #include "gui/cvertical_slider.h"
 #include "tests/editor/editor_fixture.h"

@@ -1,6 +1,6 @@
 // Parameter changes arriving on a thread other than the panel's: they touch
 // no control there and show at the next idle pass on the UI thread.
-#include "engine/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "gui/cframe.h"
 #include "gui/coption_menu.h"
 #include "gui/cvertical_slider.h"

@@ -2,7 +2,7 @@
 // and through the reference model, and compares the two sample for sample.
 #pragma once
 
-#include "hosting/hosting.h"
+#include "hosting/vst2/hosting.h"
 
 #include <array>
 #include <cstdint>

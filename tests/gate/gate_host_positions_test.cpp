@@ -2,8 +2,8 @@
 // jittered either way, with loops, relocations and a stop. Every step that
 // starts inside a stretch of playing starts exactly once, with one draw, and
 // the plug-in does exactly what the reference model does.
-#include "engine/note_table.h"
-#include "hosting/transport.h"
+#include "core/note_table.h"
+#include "hosting/vst2/transport.h"
 #include "tests/gate/gate_harness.h"
 #include "tests/gate/gate_reference_model.h"
 

@@ -1,9 +1,9 @@
 // The gate inside the effect object: its state after known songs, resume's
 // sample-rate handling, the step generator and the note table.
-#include "engine/note_table.h"
-#include "engine/step_random.h"
-#include "tests/engine/engine_test_support.h"
+#include "core/note_table.h"
+#include "core/step_random.h"
 #include "tests/gate/gate_reference_model.h"
+#include "tests/plugin/engine_test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // bit: every form they take (a factor of 0, of 1, double products, a ramp's
 // gains in closed form), built for wide vectors and without, on input the guard must clean,
 // with separate buffers, in place, and with channels sharing buffers.
-#include "engine/gate_output.h"
+#include "core/gate_output.h"
 
 #include <bit>
 #include <cfloat>

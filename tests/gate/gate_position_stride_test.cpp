@@ -2,7 +2,7 @@
 // bit, over every sample of the stretch and the position after it: ordinary
 // songs, positions just below powers of two (where the rounding of the sums
 // changes), advances that round to ties, and what has no closed form.
-#include "engine/position_stride.h"
+#include "core/position_stride.h"
 
 #include <bit>
 #include <cmath>

@@ -5,7 +5,7 @@
 // shown), rising and falling, across powers of two of the gain, with
 // increments near half a spacing of the gain, and with targets on, between and
 // beyond the sums.
-#include "engine/position_stride.h"
+#include "core/position_stride.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // tarvokin render end to end: the built tool renders a file through the built
 // module; the written file is compared with the reference model, and bad
 // command lines fail with one line, a non-zero exit and no output file.
-#include "hosting/transport.h"
+#include "hosting/vst2/transport.h"
 #include "tests/gate/gate_harness.h"
 #include "tests/gate/gate_reference_model.h"
 

@@ -8,7 +8,7 @@
 // declick on and off, levels of 0, 1, powers of two and others (ramps that
 // start, end and cross there), legato, blocks of 1 to 8192
 // frames, in place and not, and input that the output guard must clean.
-#include "hosting/transport.h"
+#include "hosting/vst2/transport.h"
 #include "tests/gate/gate_harness.h"
 #include "tests/gate/song_random.h"
 

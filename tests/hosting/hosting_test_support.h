@@ -1,8 +1,8 @@
 // Loading the hosting tests' own tiny plug-in.
 #pragma once
 
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 #include "tests/hosting/hosting_test_module.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The hosting library against installed third-party VST 2.4 plug-ins, one
 // exporting only "main" and one exporting only "VSTPluginMain". Skipped where
 // the packages are not installed.
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Song positions for the time record: exact beats at block starts, flags.
-#include "hosting/transport.h"
+#include "hosting/vst2/transport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

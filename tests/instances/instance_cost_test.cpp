@@ -1,7 +1,7 @@
 // The heap a live instance of the built module keeps, with its editor closed:
 // the panel bitmaps are decoded once per module, so an instance holds little
 // more than its parameters, programs and small editor object.
-#include "hosting/hosting.h"
+#include "hosting/vst2/hosting.h"
 
 #include <array>
 #include <cstddef>

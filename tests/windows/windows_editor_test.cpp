@@ -4,7 +4,7 @@
 // xdotool reaches the host as begin edit, automation and end edit, and a
 // choice in the Step menu's pop-up list sends 11/15 for "12".
 #include "abi/vst_abi.h"
-#include "hosting/hosted_plugin.h"
+#include "hosting/vst2/hosted_plugin.h"
 #include "tests/abi/abi_support.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 // entry names, it imports system DLLs only (no MinGW runtime DLL to ship next
 // to it), and it carries the eight panel bitmaps as BITMAP resources that
 // LoadBitmapA reads with their sizes and colours.
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,13 +7,13 @@
 #include "tests/x11/x11_test_support.h"
 // clang-format on
 
-#include "editor/aeff_gui_editor.h"
+#include "formats/vst2/editor/aeff_gui_editor.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/con_off_button.h"
 #include "gui/cvertical_slider.h"
 #include "gui/posix/x11_window.h"
-#include "host/audio_effect.h"
 #include "platform/services.h"
 #include "tests/gui/recording_frame_owner.h"
 

@@ -7,9 +7,9 @@
 #include "tests/x11/x11_host_fixture.h"
 // clang-format on
 
-#include "editor/aeff_gui_editor.h"
+#include "formats/vst2/editor/aeff_gui_editor.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/cframe.h"
-#include "host/audio_effect.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "tests/x11/x11_test_support.h"
 
-#include "editor/aeff_gui_editor.h"
+#include "formats/vst2/editor/aeff_gui_editor.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/cframe.h"
 #include "gui/cview.h"
 #include "gui/posix/offscreen_window.h"
 #include "gui/window_backend.h"
-#include "host/audio_effect.h"
 
 #include <X11/Xutil.h>
 #include <atomic>

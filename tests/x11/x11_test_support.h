@@ -5,8 +5,8 @@
 #pragma once
 
 #include "gui/gui_types.h"
-#include "hosting/hosted_plugin.h"
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/hosted_plugin.h"
+#include "hosting/vst2/plugin_module.h"
 
 #include <X11/Xlib.h>
 #include <functional>

@@ -3,11 +3,11 @@
 // libraries are linked in), hosted as any plug-in is, with the panel on the
 // offscreen backend: a loaded module hides its classes, and the pixels of an
 // offscreen frame are only reachable in-process.
-#include "editor/aeff_gui_editor.h"
-#include "engine/in_process_entry.h"
-#include "engine/parameter_ids.h"
+#include "core/parameter_ids.h"
+#include "formats/vst2/editor/aeff_gui_editor.h"
+#include "formats/vst2/plugin/in_process_entry.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/posix/offscreen_window.h"
-#include "host/audio_effect.h"
 #include "tools/command.h"
 #include "tools/parameter_value.h"
 

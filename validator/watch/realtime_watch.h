@@ -14,7 +14,7 @@
 // the allocators, locks, waits, sleeps and file calls at watched versions.
 #pragma once
 
-#include "hosting/plugin_module.h"
+#include "hosting/vst2/plugin_module.h"
 
 namespace validator {
 
