@@ -77,7 +77,8 @@ int patternStep(double number, int stepCount) {
     return step >= 0.0 && step < stepCount ? static_cast<int>(step) : 0;
 }
 
-bool hasChannels(float* const* buffers) {
+template <typename Sample>
+bool hasChannels(Sample* const* buffers) {
     return buffers != nullptr && buffers[0] != nullptr && buffers[1] != nullptr;
 }
 
@@ -85,8 +86,8 @@ bool hasChannels(float* const* buffers) {
 
 // Flattened, so that short blocks run the per-sample loop inline.
 [[gnu::flatten]] void Gate::process(const ParameterBlock& parameters, const BlockTime* time,
-                                    double sampleRate, float* const* inputs, float* const* outputs,
-                                    int sampleFrames) {
+                                    double sampleRate, const float* const* inputs,
+                                    float* const* outputs, int sampleFrames) {
     const double rampRate = loadRelaxed(rampSampleRate);
     const BlockClock clock = blockClock(time, sampleRate, rampRate, lastHostTempo, blockAdvance);
 

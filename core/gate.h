@@ -40,7 +40,7 @@ public:
     // ramps keep the rate set by setRampSampleRate. Inputs and outputs may be
     // the same buffers. Audio thread.
     void process(const ParameterBlock& parameters, const BlockTime* time, double sampleRate,
-                 float* const* inputs, float* const* outputs, int frames);
+                 const float* const* inputs, float* const* outputs, int frames);
 
     // The step length of a stored note value; a value outside the note table
     // keeps the last one. Any thread.

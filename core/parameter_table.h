@@ -22,6 +22,15 @@ enum class StoredAs {
     Selector,   // 0..top: the host range split into top equal entries
 };
 
+// The terms the panel shows a parameter in, which formats with typed ports
+// use as their port values.
+enum class ShownInPanel {
+    Percent, // 0..100: the host value times 100
+    Toggle,  // off or on
+    Count,   // the step count, 1..16
+    Entry,   // an entry of a list: the note value 0..7
+};
+
 // What the host's display text of the stored form reads.
 enum class ShownAs {
     Percent,  // trunc(stored * 100)
@@ -39,17 +48,28 @@ struct ParameterGroup {
     StoredAs stored;
     std::int32_t top; // a selector's top entry; 0 for the rest
     ShownAs shown;
+    const char* panelName; // as the panel labels it; a per-step group adds " 1" ... " 16"
+    const char* symbol;    // a stable identifier; a per-step group adds 1 ... 16
+    ShownInPanel panelTerms;
 };
 
 inline constexpr ParameterGroup kParameterGroups[] = {
-    {kParamProbability, kNumSteps, "Prob", "%", StoredAs::Level, 0, ShownAs::Percent},
-    {kParamLegato, kNumSteps, "Legat", " ", StoredAs::Switch, 0, ShownAs::Number},
-    {kParamStep, 1, "Step", " ", StoredAs::Selector, kTopLastStep, ShownAs::Count},
-    {kParamNote, 1, "Note", " ", StoredAs::Selector, kTopNoteValue, ShownAs::NoteText},
-    {kParamDeclick, 1, "Declick", " ", StoredAs::Switch, 0, ShownAs::Number},
-    {kParamDuration, 1, "Duratio", "%", StoredAs::Level, 0, ShownAs::Percent},
-    {kParamGateOff, 1, "Gateoff", "%", StoredAs::Complement, 0, ShownAs::Percent},
-    {kParamOutput, 1, "Output", "%", StoredAs::Level, 0, ShownAs::Percent},
+    {kParamProbability, kNumSteps, "Prob", "%", StoredAs::Level, 0, ShownAs::Percent, "Probability",
+     "prob", ShownInPanel::Percent},
+    {kParamLegato, kNumSteps, "Legat", " ", StoredAs::Switch, 0, ShownAs::Number, "Legato",
+     "legato", ShownInPanel::Toggle},
+    {kParamStep, 1, "Step", " ", StoredAs::Selector, kTopLastStep, ShownAs::Count, "Step", "step",
+     ShownInPanel::Count},
+    {kParamNote, 1, "Note", " ", StoredAs::Selector, kTopNoteValue, ShownAs::NoteText, "Note",
+     "note", ShownInPanel::Entry},
+    {kParamDeclick, 1, "Declick", " ", StoredAs::Switch, 0, ShownAs::Number, "Declick", "declick",
+     ShownInPanel::Toggle},
+    {kParamDuration, 1, "Duratio", "%", StoredAs::Level, 0, ShownAs::Percent, "Duration",
+     "duration", ShownInPanel::Percent},
+    {kParamGateOff, 1, "Gateoff", "%", StoredAs::Complement, 0, ShownAs::Percent, "Mix", "mix",
+     ShownInPanel::Percent},
+    {kParamOutput, 1, "Output", "%", StoredAs::Level, 0, ShownAs::Percent, "Output", "output",
+     ShownInPanel::Percent},
 };
 
 // The group holding parameter index, or null outside 0..kNumParams - 1.
