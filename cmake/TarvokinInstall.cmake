@@ -1,7 +1,9 @@
 # Where `cmake --install` puts the plug-in module, the tarvokin tool and the
 # validator. Linux: the module in lib/vst (the folder hosts scan under /usr and
-# /usr/local; not the multiarch library folder), the tool and the validator in
-# bin, the README and its docs/ pages in share/doc/tarvokin. Windows: one
+# /usr/local; not the multiarch library folder), the LV2 bundle in
+# lib/lv2/Tarvokin.lv2 (where LV2 hosts look), the tool and the validator in
+# bin, the README, its docs/ pages and the licence (as Debian's copyright
+# file) in share/doc/tarvokin. Windows: one
 # folder per architecture, each with Tarvokin.dll, tarvokin.exe and
 # vst24-validate.exe of that architecture, so the DLL keeps its name (hosts and
 # saved projects know a plug-in by its file name) and a user still sees which
@@ -37,7 +39,11 @@ endif()
 
 if(WIN32)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/windows-readme.txt DESTINATION . RENAME README.txt)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 else()
+  install(TARGETS tarvokin_dsp LIBRARY DESTINATION lib/lv2/Tarvokin.lv2)
+  install(FILES ${TARVOKIN_LV2_TTL_FILES} DESTINATION lib/lv2/Tarvokin.lv2)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/tarvokin RENAME copyright)
   # The README links to its pages and shows the panel's picture by paths
   # relative to itself, so docs/ keeps its place beside it.
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tarvokin)

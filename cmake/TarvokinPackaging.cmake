@@ -9,7 +9,7 @@
 set(CPACK_PACKAGE_NAME Tarvokin)
 set(CPACK_PACKAGE_VENDOR mirel-dovka)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tempo-synced stereo step gate, a VST 2.4 effect plug-in")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tempo-synced stereo step gate, a VST 2.4 and LV2 effect plug-in")
 set(CPACK_PACKAGE_CONTACT mirel-dovka)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
@@ -37,7 +37,8 @@ else()
 A stereo audio effect that gates the signal in a rhythm locked to the host's
 song position: up to 16 steps with their own probability and legato, a
 note-value step length, duration, mix and output level, and its own editor.
-The module goes to /usr/lib/vst, where VST 2.4 hosts look for plug-ins. The
+The module goes to /usr/lib/vst, where VST 2.4 hosts look for plug-ins, and
+the LV2 bundle to /usr/lib/lv2/Tarvokin.lv2, where LV2 hosts look. The
 tarvokin command-line host renders audio files through it and prints what a
 host sees; vst24-validate checks any VST 2.4 plug-in as a strict host would.]=])
 endif()
