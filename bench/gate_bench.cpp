@@ -1,13 +1,16 @@
 // The gate's processing through the built module, as a host calls it, beside
-// a literal per-sample transcription of the gate (the tests' reference model)
-// and a bare stereo gain loop over the same buffers, in blocks of 32, 512 and
-// 4096 frames, for three settings. At the end it prints, per setting and
-// block size, the time per stereo frame of each (the minimum over the
-// repetitions) and the ratios to the gain loop measured in the same run.
+// the LV2 plug-in's run (its own position between events, as LV2 hosts run
+// it), a literal per-sample transcription of the gate (the tests' reference
+// model) and a bare stereo gain loop over the same buffers, in blocks of 32,
+// 512 and 4096 frames, for three settings. At the end it prints, per setting
+// and block size, the time per stereo frame of each (the minimum over the
+// repetitions) and the ratios to the gain loop, and of the LV2 run to the
+// VST 2.4 processing, measured in the same run.
 //
 // With TARVOKIN_BENCH_BEFORE set to another build of the module (an earlier
 // version, say), that module runs beside the gate at block sizes 1 to 8192
 // and the table adds the ratio of the two.
+#include "bench/lv2_instance.h"
 #include "hosting/vst2/hosting.h"
 #include "tests/gate/gate_reference_model.h"
 
@@ -132,6 +135,27 @@ void moduleProcessing(benchmark::State& state, const std::string& path, const Se
     plugin->close();
 }
 
+// The LV2 plug-in's run: one time:Position at the start, as hosts send it,
+// then blocks with empty sequences while its own position runs on.
+void lv2Processing(benchmark::State& state, const Setting& setting, int frames) {
+    StereoBuffers buffers(frames);
+    std::string error;
+    auto plugin = BenchLv2Instance::open(TARVOKIN_LV2_DSP_PATH, kSampleRate, &error);
+    if (!plugin) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (const auto& [index, value] : setting.parameters) {
+        plugin->setHostValue(index, value);
+    }
+    plugin->connectAudio(buffers.in, buffers.out);
+    plugin->sendPosition(0.0, kTempo);
+    for (auto _ : state) {
+        plugin->run(frames);
+        finish(buffers);
+    }
+}
+
 // The literal per-sample gate, with the setting's parameters read from the
 // module so both run the same values.
 void literalProcessing(benchmark::State& state, const Setting& setting, int frames) {
@@ -203,6 +227,9 @@ void registerAll() {
             benchmark::RegisterBenchmark(("literal" + suffix).c_str(), [&setting, frames](auto& s) {
                 literalProcessing(s, setting, frames);
             });
+            benchmark::RegisterBenchmark(("lv2" + suffix).c_str(), [&setting, frames](auto& s) {
+                lv2Processing(s, setting, frames);
+            });
         }
     }
     const char* before = beforeModule();
@@ -252,8 +279,9 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nns per stereo frame, fastest repetition; ratios against the bare gain "
                     "loop of the same block size\n");
-        std::printf("%-14s %6s %8s %8s %8s %10s %13s %11s\n", "setting", "frames", "gain", "gate",
-                    "literal", "gate/gain", "literal/gain", "gate/before");
+        std::printf("%-14s %6s %8s %8s %8s %8s %10s %13s %9s %11s\n", "setting", "frames", "gain",
+                    "gate", "lv2", "literal", "gate/gain", "literal/gain", "lv2/gate",
+                    "gate/before");
         for (const Setting& setting : settings()) {
             for (int frames : sizes()) {
                 print(setting.name, frames);
@@ -285,14 +313,15 @@ private:
         const double gain = time("gain", "-", frames);
         const double gate = time("gate", setting, frames);
         const double literal = time("literal", setting, frames);
+        const double lv2 = time("lv2", setting, frames);
         const double before = time("before", setting, frames);
         if (gate == 0.0) {
             return;
         }
         auto ratio = [](double a, double b) { return b > 0.0 && a > 0.0 ? a / b : 0.0; };
-        std::printf("%-14s %6d %8.3f %8.3f %8.3f %10.2f %13.2f %11.2f\n", setting.c_str(), frames,
-                    gain, gate, literal, ratio(gate, gain), ratio(literal, gain),
-                    ratio(gate, before));
+        std::printf("%-14s %6d %8.3f %8.3f %8.3f %8.3f %10.2f %13.2f %9.2f %11.2f\n",
+                    setting.c_str(), frames, gain, gate, lv2, literal, ratio(gate, gain),
+                    ratio(literal, gain), ratio(lv2, gate), ratio(gate, before));
     }
 
     std::map<std::string, double> fastestPerFrame;

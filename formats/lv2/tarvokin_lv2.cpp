@@ -13,6 +13,10 @@
 
 namespace {
 
+// Where an unconnected control port reads from: NaN, which stands for the
+// parameter's default.
+const float kUnconnectedControl = NAN;
+
 const LV2_URID_Map* findMap(const LV2_Feature* const* features) {
     for (const LV2_Feature* const* feature = features; feature != nullptr && *feature != nullptr;
          ++feature) {
@@ -46,6 +50,7 @@ TarvokinLv2::TarvokinLv2(double rate, const LV2_Feature* const* features)
     gate.updateStepLength(currentSet.noteValue);
     gate.updateDeclick(currentSet.declick);
     gate.setRampSampleRate(rate);
+    std::fill(std::begin(parameterPorts), std::end(parameterPorts), &kUnconnectedControl);
 }
 
 void TarvokinLv2::connectPort(std::uint32_t port, void* data) {
@@ -66,16 +71,41 @@ void TarvokinLv2::connectPort(std::uint32_t port, void* data) {
         return;
     default:
         if (port >= kPortFirstParameter && port < kNumLv2Ports) {
-            parameterPorts[port - kPortFirstParameter] = static_cast<const float*>(data);
+            parameterPorts[port - kPortFirstParameter] =
+                data != nullptr ? static_cast<const float*>(data) : &kUnconnectedControl;
+            portsInOneArray = true;
+            for (int index = 1; index < kNumParams; ++index) {
+                portsInOneArray =
+                    portsInOneArray && parameterPorts[index] == parameterPorts[0] + index;
+            }
         }
         return;
     }
 }
 
 void TarvokinLv2::readParameterPorts() {
+    // Ports rarely change between runs: one comparison of all their bits
+    // finds whether any did (a host that keeps its control values in one
+    // array, as most do, gets it as one block compare), and only then are
+    // the changed ones stored.
+    if (parametersStored) {
+        bool changed = false;
+        if (portsInOneArray) {
+            changed = std::memcmp(parameterPorts[0], storedPortBits, sizeof storedPortBits) != 0;
+        } else {
+            std::uint32_t differences = 0;
+            for (int index = 0; index < kNumParams; ++index) {
+                differences |=
+                    std::bit_cast<std::uint32_t>(*parameterPorts[index]) ^ storedPortBits[index];
+            }
+            changed = differences != 0;
+        }
+        if (!changed) {
+            return;
+        }
+    }
     for (int index = 0; index < kNumParams; ++index) {
-        // An unconnected port holds the default, as NaN does.
-        const float value = parameterPorts[index] != nullptr ? *parameterPorts[index] : NAN;
+        const float value = *parameterPorts[index];
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
         if (parametersStored && bits == storedPortBits[index]) {
             continue;

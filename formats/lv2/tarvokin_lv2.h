@@ -48,7 +48,10 @@ private:
     float* outputs[2] = {};
     const LV2_Atom_Sequence* positionEvents = nullptr;
     const float* enabledPort = nullptr;
-    const float* parameterPorts[kNumParams] = {};
+    // Never null: an unconnected port reads a NaN of the plug-in's own.
+    const float* parameterPorts[kNumParams];
+    // Whether the parameter ports are one array of floats, in port order.
+    bool portsInOneArray = false;
     // The port values last stored; NaN-safe by comparing bits.
     std::uint32_t storedPortBits[kNumParams] = {};
     bool parametersStored = false;
