@@ -9,21 +9,6 @@
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
 
-namespace {
-
-LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri) {
-    auto& known = *static_cast<std::vector<std::string>*>(handle);
-    for (std::size_t i = 0; i < known.size(); ++i) {
-        if (known[i] == uri) {
-            return static_cast<LV2_URID>(i + 1);
-        }
-    }
-    known.emplace_back(uri);
-    return static_cast<LV2_URID>(known.size());
-}
-
-} // namespace
-
 std::unique_ptr<BenchLv2Instance> BenchLv2Instance::open(const std::string& path, double sampleRate,
                                                          std::string* error) {
     std::unique_ptr<BenchLv2Instance> instance(new BenchLv2Instance);
@@ -39,8 +24,7 @@ std::unique_ptr<BenchLv2Instance> BenchLv2Instance::open(const std::string& path
         *error = path + " has no LV2 descriptor";
         return nullptr;
     }
-    instance->map = {&instance->uris, mapUri};
-    LV2_Feature mapFeature{LV2_URID__map, &instance->map};
+    LV2_Feature mapFeature{LV2_URID__map, instance->map.map()};
     const LV2_Feature* features[] = {&mapFeature, nullptr};
     instance->handle =
         instance->descriptor->instantiate(instance->descriptor, sampleRate, "", features);
@@ -84,24 +68,24 @@ void BenchLv2Instance::connectAudio(float* const* inputs, float* const* outputs)
 
 void BenchLv2Instance::sendPosition(double quarterNotes, double tempo) {
     LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &map);
+    lv2_atom_forge_init(&forge, map.map());
     lv2_atom_forge_set_buffer(&forge, atoms, sizeof atoms);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);
     lv2_atom_forge_frame_time(&forge, 0);
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge, &object, 0, map.map(map.handle, LV2_TIME__Position));
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__bar));
+    lv2_atom_forge_object(&forge, &object, 0, map(LV2_TIME__Position));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__bar));
     lv2_atom_forge_long(&forge, 0);
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__barBeat));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__barBeat));
     lv2_atom_forge_float(&forge, static_cast<float>(quarterNotes));
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatUnit));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__beatUnit));
     lv2_atom_forge_int(&forge, 4);
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerBar));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerBar));
     lv2_atom_forge_float(&forge, 1e9f); // one long bar: barBeat is the position
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerMinute));
     lv2_atom_forge_float(&forge, static_cast<float>(tempo));
-    lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__speed));
+    lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
     lv2_atom_forge_float(&forge, 1.0f);
     lv2_atom_forge_pop(&forge, &object);
     lv2_atom_forge_pop(&forge, &sequence);

@@ -3,10 +3,11 @@
 // module's processing.
 #pragma once
 
+#include "tests/lv2/urid_map.h"
+
 #include <cstdint>
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
-#include <lv2/urid/urid.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,7 @@ private:
     void* library = nullptr;
     const LV2_Descriptor* descriptor = nullptr;
     LV2_Handle handle = nullptr;
-    std::vector<std::string> uris;
-    LV2_URID_Map map{};
+    TestUridMap map;
     std::vector<float> controls;
     alignas(8) std::uint8_t atoms[1024] = {};
     bool eventPending = false;

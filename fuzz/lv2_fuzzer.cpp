@@ -6,6 +6,7 @@
 // Every output sample must be finite.
 #include "formats/lv2/bundle_identity.h"
 #include "formats/lv2/tarvokin_lv2.h"
+#include "tests/lv2/urid_map.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,20 +23,6 @@ namespace {
 
 constexpr std::uint32_t kMaxFrames = 1024;
 constexpr std::size_t kAtomCapacity = 2048;
-
-struct UridMap {
-    std::vector<std::string> uris;
-    LV2_URID_Map map{this, [](LV2_URID_Map_Handle handle, const char* uri) -> LV2_URID {
-                         auto& known = static_cast<UridMap*>(handle)->uris;
-                         for (std::size_t i = 0; i < known.size(); ++i) {
-                             if (known[i] == uri) {
-                                 return static_cast<LV2_URID>(i + 1);
-                             }
-                         }
-                         known.emplace_back(uri);
-                         return static_cast<LV2_URID>(known.size());
-                     }};
-};
 
 const char* const kTimeKeys[] = {LV2_TIME__bar,
                                  LV2_TIME__barBeat,
@@ -70,9 +57,9 @@ void forgeValue(LV2_Atom_Forge& forge, FuzzedDataProvider& input) {
 }
 
 // A well-formed sequence of time:Position events, in any order of frames.
-void forgeSequence(std::uint8_t* buffer, UridMap& map, FuzzedDataProvider& input) {
+void forgeSequence(std::uint8_t* buffer, TestUridMap& map, FuzzedDataProvider& input) {
     LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &map.map);
+    lv2_atom_forge_init(&forge, map.map());
     lv2_atom_forge_set_buffer(&forge, buffer, kAtomCapacity);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);
@@ -80,12 +67,11 @@ void forgeSequence(std::uint8_t* buffer, UridMap& map, FuzzedDataProvider& input
     for (int e = 0; e < events; ++e) {
         lv2_atom_forge_frame_time(&forge, input.ConsumeIntegralInRange<std::int64_t>(-4, 1100));
         LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_object(
-            &forge, &object, 0,
-            map.map.map(&map, input.ConsumeBool() ? LV2_TIME__Position : LV2_ATOM__Tuple));
+        lv2_atom_forge_object(&forge, &object, 0,
+                              map(input.ConsumeBool() ? LV2_TIME__Position : LV2_ATOM__Tuple));
         const int keys = input.ConsumeIntegralInRange(0, 7);
         for (int k = 0; k < keys; ++k) {
-            lv2_atom_forge_key(&forge, map.map.map(&map, input.PickValueInArray(kTimeKeys)));
+            lv2_atom_forge_key(&forge, map(input.PickValueInArray(kTimeKeys)));
             forgeValue(forge, input);
         }
         lv2_atom_forge_pop(&forge, &object);
@@ -94,14 +80,14 @@ void forgeSequence(std::uint8_t* buffer, UridMap& map, FuzzedDataProvider& input
 }
 
 // Raw bytes behind a sequence header that claims any size the buffer holds.
-void rawSequence(std::uint8_t* buffer, UridMap& map, FuzzedDataProvider& input) {
+void rawSequence(std::uint8_t* buffer, TestUridMap& map, FuzzedDataProvider& input) {
     auto* atom = reinterpret_cast<LV2_Atom_Sequence*>(buffer);
     const std::vector<std::uint8_t> bytes =
         input.ConsumeBytes<std::uint8_t>(kAtomCapacity - sizeof(LV2_Atom));
     if (!bytes.empty()) {
         std::memcpy(buffer + sizeof(LV2_Atom), bytes.data(), bytes.size());
     }
-    atom->atom.type = map.map.map(&map, LV2_ATOM__Sequence);
+    atom->atom.type = map(LV2_ATOM__Sequence);
     atom->atom.size = input.ConsumeIntegralInRange<std::uint32_t>(
         0, static_cast<std::uint32_t>(kAtomCapacity - sizeof(LV2_Atom)));
 }
@@ -110,8 +96,8 @@ void rawSequence(std::uint8_t* buffer, UridMap& map, FuzzedDataProvider& input) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    UridMap map;
-    LV2_Feature mapFeature{LV2_URID__map, &map.map};
+    TestUridMap map;
+    LV2_Feature mapFeature{LV2_URID__map, map.map()};
     const LV2_Feature* features[] = {&mapFeature, nullptr};
     const double rates[] = {44100.0,  48000.0, 96000.0,  8000.0, 0.0,
                             -44100.0, NAN,     INFINITY, 1e-300};

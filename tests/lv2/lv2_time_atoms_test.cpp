@@ -1,6 +1,7 @@
 // Reading time:Position out of a host's atom sequence: every numeric type,
 // and sequences, objects and values that are not what they claim.
 #include "formats/lv2/time_atoms.h"
+#include "tests/lv2/urid_map.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -11,32 +12,16 @@
 
 namespace {
 
-// A URID map of the test's own: each new URI the next number.
-struct UridMap {
-    std::vector<std::string> uris;
-    LV2_URID_Map map{this, [](LV2_URID_Map_Handle handle, const char* uri) -> LV2_URID {
-                         auto& known = static_cast<UridMap*>(handle)->uris;
-                         for (std::size_t i = 0; i < known.size(); ++i) {
-                             if (known[i] == uri) {
-                                 return static_cast<LV2_URID>(i + 1);
-                             }
-                         }
-                         known.emplace_back(uri);
-                         return static_cast<LV2_URID>(known.size());
-                     }};
-    LV2_URID operator()(const char* uri) { return map.map(this, uri); }
-};
-
 struct Sequence {
-    UridMap map;
+    TestUridMap map;
     LV2_Atom_Forge forge;
     alignas(8) std::uint8_t buffer[4096] = {};
     LV2_Atom_Forge_Frame sequenceFrame;
     TimeUris uris;
 
     Sequence() {
-        lv2_atom_forge_init(&forge, &map.map);
-        uris = mapTimeUris(&map.map);
+        lv2_atom_forge_init(&forge, map.map());
+        uris = mapTimeUris(map.map());
         lv2_atom_forge_set_buffer(&forge, buffer, sizeof buffer);
         lv2_atom_forge_sequence_head(&forge, &sequenceFrame, 0);
     }
