@@ -62,6 +62,19 @@ local track = session:new_audio_track(2, 2, nil, 1, "gated", ARDOUR.Presentation
 local processor = find_plugin(session)
 assert(not processor:isnil(), "Ardour could not instantiate " .. plugin)
 assert(track:add_processor_by_index(processor, 0, nil, true) == 0, "cannot insert the plug-in")
+-- The session connects a new track to the master bus from a thread of its
+-- own, which may not have run yet: connect it here, or a session saved too
+-- early plays into nothing and exports silence.
+local function outputs_to_master(route)
+  local outputs, master = route:output(), session:master_out():input()
+  for i = 0, 1 do
+    local port, target = outputs:nth(i), master:nth(i):name()
+    if not port:connected_to(target) then
+      assert(outputs:connect(port, target, nil) == 0, "cannot connect to the master bus")
+    end
+  end
+end
+outputs_to_master(track)
 local playlist = track:playlist():to_stateful():id():to_s()
 session:save_state("", false, false, false, false, false)
 close_session()
@@ -103,8 +116,10 @@ file:close()
 
 -- Export the input's span: the transport rolls from song position 0.
 session = assert(load_session(session_dir, state), "cannot load the session again")
-local regions = session:route_by_name("gated"):to_track():playlist():n_regions()
+track = session:route_by_name("gated"):to_track()
+local regions = track:playlist():n_regions()
 assert(regions == 1, "the track has " .. regions .. " regions, not the input")
+outputs_to_master(track)
 local export = session:simple_export()
 export:set_name("render")
 export:set_folder(out_dir)
