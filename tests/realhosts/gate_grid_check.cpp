@@ -13,13 +13,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gate_grid_check FILE [--tempo BPM] [--note 1/16] [--pattern 10101010]\n"
+    "usage: gate_grid_check FILE --tempo BPM --note VALUE --pattern STEPS\n"
     "                       [--offset-frames N] [--from SECONDS] [--until SECONDS]\n"
     "                       [--edge-ms MS]\n"
-    "  Judges whether FILE is gated on the grid of PATTERN (1 open, 0 closed), repeating\n"
-    "  in steps of the note value from song position 0, which is at frame N of the file.\n"
-    "  Defaults: 120 BPM, 1/16, 10101010, frame 0, the whole file, 6 ms left out at each\n"
-    "  end of a step.\n";
+    "  Judges whether FILE is gated on the grid of STEPS (1 open, 0 closed, e.g. 1010),\n"
+    "  repeating in steps of the note VALUE (1/16, 1/8T, 1/4D) from song position 0,\n"
+    "  which is at frame N of the file (0). It judges the whole file unless told a\n"
+    "  span, and leaves out 6 ms at each end of a step unless told.\n";
 
 int check(const std::vector<std::string>& args) {
     const cli::Options options(args, {"--tempo", "--note", "--pattern", "--offset-frames", "--from",
@@ -27,13 +27,18 @@ int check(const std::vector<std::string>& args) {
     if (options.positional().size() != 1) {
         throw cli::UsageError("needs one audio file");
     }
+    for (const char* required : {"--tempo", "--note", "--pattern"}) {
+        if (!options.value(required)) {
+            throw cli::UsageError(std::string("needs ") + required);
+        }
+    }
     realhosts::GridDescription grid;
-    grid.tempo = cli::numberOption("--tempo", options.value("--tempo").value_or("120"), 1, 999);
-    grid.stepBeats = realhosts::noteValueBeats(options.value("--note").value_or("1/16"));
+    grid.tempo = cli::numberOption("--tempo", *options.value("--tempo"), 1, 999);
+    grid.stepBeats = realhosts::noteValueBeats(*options.value("--note"));
     if (grid.stepBeats <= 0.0) {
         throw cli::UsageError("--note takes a note value like 1/16, 1/8T or 1/4D");
     }
-    grid.pattern = realhosts::parsePattern(options.value("--pattern").value_or("10101010"));
+    grid.pattern = realhosts::parsePattern(*options.value("--pattern"));
     if (grid.pattern.empty()) {
         throw cli::UsageError("--pattern takes 1s (open) and 0s (closed)");
     }
