@@ -8,17 +8,10 @@
 #include "formats/vst2/plugin/tarvokin_identity.h"
 #include "tools/command.h"
 
-#include <algorithm>
 #include <system_error>
 
 namespace tarvokin {
 namespace {
-
-bool namesPlugin(std::span<const std::string> args) {
-    return std::any_of(args.begin(), args.end(), [](const std::string& word) {
-        return word == "--plugin" || word.rfind("--plugin=", 0) == 0;
-    });
-}
 
 std::filesystem::path validatorPath() {
     const std::filesystem::path self = cli::ownExecutable();
@@ -32,8 +25,12 @@ std::filesystem::path validatorPath() {
 } // namespace
 
 int runValidate(std::span<const std::string> args) {
+    // Read here to know whether a plug-in is named and to refuse options this
+    // command does not offer (the expectations are its own); the words go on
+    // to the validator as they are.
+    const Options options(args, kValidateOptions);
     std::vector<std::string> words;
-    if (!namesPlugin(args)) {
+    if (!options.value("--plugin") && options.positional().empty()) {
         words = {"--plugin", defaultPluginPath()};
     }
     words.insert(words.end(), args.begin(), args.end());

@@ -23,7 +23,7 @@ constexpr ParameterAlias kPanelLabels[] = {{"Duration", kParamDuration}, {"Mix",
 } // namespace
 
 int runPanel(std::span<const std::string> args) {
-    const Options options(args, {"--set", "--program"});
+    const Options options(args, kPanelOptions);
     if (options.positional().empty()) {
         throw UsageError("no output file");
     }
