@@ -19,7 +19,10 @@ inline constexpr cli::Option kProgramOption{
 inline constexpr cli::Option kSetOption{
     .name = "--set",
     .value = "NAME=VALUE",
-    .help = "set a parameter by name or index, in the order given",
+    .help = "set a parameter, in the order given. NAME is its name as hosts see it,\n"
+            "its panel label or its index; VALUE is what its display shows (Step=12,\n"
+            "Note=1/8T, Prob3=50, Prob3=50%, Legat3=1) or, written with a decimal\n"
+            "point, a host value from 0.0 to 1.0 (Output=0.5)",
     .repeats = true};
 
 inline constexpr std::array<cli::Option, 1> kInfoOptions{{kPluginOption}};

@@ -108,7 +108,7 @@ std::string sampleValue(const ShownOption& option) {
         {"B", "0.5"},
         {"N", "2"},
         {"F", "3"},
-        {"NAME=VALUE", "Output=0.5"},
+        {"NAME=VALUE", "Step=12"},
         {"1..10", "1"},
         {"NAME,...", "scan"},
         {"S", "60"},
