@@ -1,7 +1,9 @@
 // tarvokin validate: hands over to the validator installed or built beside
 // this tool, with the Tarvokin module as the default plug-in and what only we
 // know of it as expectations: its unique ID, and that its output never
-// exceeds the input times the Output parameter's value.
+// exceeds the input times the Output parameter's value. This is the one place
+// that states them; the test suites run the validator on Tarvokin through
+// this command.
 #include "cli/hand_over.h"
 #include "cli/own_executable.h"
 #include "core/parameter_ids.h"
