@@ -74,18 +74,17 @@ Options::Options(std::span<const std::string> args, std::span<const Option> opti
     }
 }
 
-const Option& Options::listed(std::string_view name, bool flag) const {
+void Options::checkListed(std::string_view name, bool flag) const {
     const Option* option = find(table, name);
     if (option == nullptr || isFlag(*option) != flag) {
         throw std::logic_error("the program reads " + std::string(name) +
                                ", which its table of options does not list as a " +
                                (flag ? "flag" : "valued option"));
     }
-    return *option;
 }
 
 std::optional<std::string> Options::value(std::string_view name) const {
-    listed(name, false);
+    checkListed(name, false);
     for (auto it = valuesGiven.rbegin(); it != valuesGiven.rend(); ++it) {
         if (it->first == name) {
             return it->second;
@@ -95,7 +94,7 @@ std::optional<std::string> Options::value(std::string_view name) const {
 }
 
 std::vector<std::string> Options::values(std::string_view name) const {
-    listed(name, false);
+    checkListed(name, false);
     std::vector<std::string> found;
     for (const auto& [given, value] : valuesGiven) {
         if (given == name) {
@@ -106,7 +105,7 @@ std::vector<std::string> Options::values(std::string_view name) const {
 }
 
 bool Options::flag(std::string_view name) const {
-    listed(name, true);
+    checkListed(name, true);
     return std::find(flagsGiven.begin(), flagsGiven.end(), name) != flagsGiven.end();
 }
 

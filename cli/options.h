@@ -45,9 +45,10 @@ joinedOptions(const std::array<Option, Sizes>&... parts) {
     return all;
 }
 
-// The words given, checked against a table: unknown options and options
-// missing their value throw UsageError. Asking for an option the table does
-// not hold throws std::logic_error: a program reads only what it lists.
+// The words given, checked against a table (a constant that outlives the
+// reader): unknown options and options missing their value throw UsageError.
+// Asking for an option the table does not hold throws std::logic_error: a
+// program reads only what it lists.
 class Options {
 public:
     Options(std::span<const std::string> args, std::span<const Option> table);
@@ -60,7 +61,7 @@ public:
     const std::vector<std::string>& positional() const { return positionalWords; }
 
 private:
-    const Option& listed(std::string_view name, bool flag) const;
+    void checkListed(std::string_view name, bool flag) const;
 
     std::span<const Option> table;
     std::vector<std::pair<std::string, std::string>> valuesGiven;
