@@ -5,12 +5,35 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace cli {
 namespace {
 
-bool contains(std::initializer_list<std::string_view> names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+const Option* find(std::span<const Option> table, std::string_view name) {
+    for (const Option& option : table) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool isFlag(const Option& option) {
+    return option.value.empty();
+}
+
+// "--tempo BPM", "--stopped", "--set NAME=VALUE ...".
+std::string synopsis(const Option& option) {
+    std::string text(option.name);
+    if (!isFlag(option)) {
+        text += " ";
+        text += option.value;
+    }
+    if (option.repeats) {
+        text += " ...";
+    }
+    return text;
 }
 
 [[noreturn]] void reject(std::string_view option, const std::string& wanted,
@@ -24,8 +47,8 @@ bool wholeText(const std::string& text, const char* end) {
 
 } // namespace
 
-Options::Options(std::span<const std::string> args, std::initializer_list<std::string_view> valued,
-                 std::initializer_list<std::string_view> flags) {
+Options::Options(std::span<const std::string> args, std::span<const Option> options)
+    : table(options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
@@ -34,7 +57,8 @@ Options::Options(std::span<const std::string> args, std::initializer_list<std::s
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        if (contains(valued, name)) {
+        const Option* option = find(table, name);
+        if (option != nullptr && !isFlag(*option)) {
             if (equals != std::string::npos) {
                 valuesGiven.emplace_back(name, word.substr(equals + 1));
             } else if (i + 1 < args.size()) {
@@ -42,7 +66,7 @@ Options::Options(std::span<const std::string> args, std::initializer_list<std::s
             } else {
                 throw UsageError(name + " needs a value");
             }
-        } else if (contains(flags, name) && equals == std::string::npos) {
+        } else if (option != nullptr && equals == std::string::npos) {
             flagsGiven.push_back(name);
         } else {
             throw UsageError("unknown option " + word);
@@ -50,7 +74,17 @@ Options::Options(std::span<const std::string> args, std::initializer_list<std::s
     }
 }
 
+void Options::checkListed(std::string_view name, bool flag) const {
+    const Option* option = find(table, name);
+    if (option == nullptr || isFlag(*option) != flag) {
+        throw std::logic_error("the program reads " + std::string(name) +
+                               ", which its table of options does not list as a " +
+                               (flag ? "flag" : "valued option"));
+    }
+}
+
 std::optional<std::string> Options::value(std::string_view name) const {
+    checkListed(name, false);
     for (auto it = valuesGiven.rbegin(); it != valuesGiven.rend(); ++it) {
         if (it->first == name) {
             return it->second;
@@ -60,6 +94,7 @@ std::optional<std::string> Options::value(std::string_view name) const {
 }
 
 std::vector<std::string> Options::values(std::string_view name) const {
+    checkListed(name, false);
     std::vector<std::string> found;
     for (const auto& [given, value] : valuesGiven) {
         if (given == name) {
@@ -70,7 +105,38 @@ std::vector<std::string> Options::values(std::string_view name) const {
 }
 
 bool Options::flag(std::string_view name) const {
+    checkListed(name, true);
     return std::find(flagsGiven.begin(), flagsGiven.end(), name) != flagsGiven.end();
+}
+
+std::string usageText(std::span<const Option> table) {
+    std::string text;
+    for (const Option& option : table) {
+        if (!option.hiddenInHelp) {
+            text += (text.empty() ? "[" : " [") + synopsis(option) + "]";
+        }
+    }
+    return text;
+}
+
+std::string helpText(std::span<const Option> table) {
+    constexpr std::size_t kColumn = 25;
+    std::string text;
+    for (const Option& option : table) {
+        if (option.hiddenInHelp) {
+            continue;
+        }
+        std::string line = "  " + synopsis(option);
+        line += line.size() < kColumn ? std::string(kColumn - line.size(), ' ') : "  ";
+        for (const char c : option.help) {
+            line += c;
+            if (c == '\n') {
+                line += std::string(kColumn, ' '); // a help of several lines stays in its column
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
 }
 
 int integerOption(std::string_view option, const std::string& text, int low, int high) {

@@ -4,13 +4,11 @@
 enable_language(RC)
 
 target_sources(Tarvokin PRIVATE ${CMAKE_SOURCE_DIR}/cmake/tarvokin.def)
-# The script names its bitmaps relative to resources/; windres finds them
-# through the include path, and the DLL is relinked when one changes.
-set(tarvokin_rc ${CMAKE_SOURCE_DIR}/resources/tarvokin.rc)
-target_sources(Tarvokin PRIVATE ${tarvokin_rc})
-file(GLOB tarvokin_bitmaps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp)
-set_source_files_properties(${tarvokin_rc} PROPERTIES
-                            INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources
-                            OBJECT_DEPENDS "${tarvokin_bitmaps}")
+# The resource script is written by resources/CMakeLists.txt from the
+# bitmaps' one list; it names each file by its full path, and the DLL is
+# relinked when one changes.
+target_sources(Tarvokin PRIVATE ${TK_BITMAP_RESOURCE_SCRIPT})
+set_source_files_properties(${TK_BITMAP_RESOURCE_SCRIPT} PROPERTIES
+                            OBJECT_DEPENDS "${TK_BITMAP_FILES}")
 set_target_properties(Tarvokin PROPERTIES SUFFIX ".dll")
 target_link_options(Tarvokin PRIVATE "LINKER:--no-undefined")

@@ -2,15 +2,16 @@
 //
 // Adding a subcommand: write tools/<name>_command.cpp defining
 //     int tarvokin::runName(std::span<const std::string> args)
-// (args are the words after the subcommand's name), then add one line to
-// TARVOKIN_COMMANDS below. Report bad usage by throwing UsageError and other
-// failures by throwing std::runtime_error: main prints one line on stderr and
-// exits non-zero.
+// (args are the words after the subcommand's name), list its options in
+// tools/command_options.h, then add one line to TARVOKIN_COMMANDS below. Report bad usage by
+// throwing UsageError and other failures by throwing std::runtime_error: main prints one line on
+// stderr and exits non-zero.
 #pragma once
 
 #include "cli/options.h"
 #include "hosting/vst2/hosted_plugin.h"
 #include "hosting/vst2/plugin_module.h"
+#include "tools/command_options.h"
 
 #include <memory>
 #include <span>
@@ -18,21 +19,19 @@
 #include <string_view>
 #include <vector>
 
-// X(name, run function, usage after the name, one-line help), in --help order.
+// X(name, run function, operands, table of options, one-line help), in
+// --help order. The usage line is the operands and then the options of the
+// table (tools/command_options.h), which is also what the command reads.
 #define TARVOKIN_COMMANDS(X)                                                                       \
-    X("info", runInfo, "[--plugin PATH]",                                                          \
+    X("info", runInfo, "", kInfoOptions,                                                           \
       "print a plug-in's identity, flags, I/O, parameters and programs")                           \
-    X("render", runRender,                                                                         \
-      "IN OUT [--plugin PATH] [--tempo BPM] [--start-beat B] [--stopped] [--block N] "             \
-      "[--program N] [--set NAME=VALUE ...]",                                                      \
+    X("render", runRender, "IN OUT", kRenderOptions,                                               \
       "render an audio file through a plug-in on a running transport")                             \
-    X("demo", runDemo, "[DIR] [--plugin PATH]",                                                    \
+    X("demo", runDemo, "[DIR]", kDemoOptions,                                                      \
       "render a built-in pad through the gate with a few settings into DIR (demo-out)")            \
-    X("panel", runPanel, "OUT.png [--set NAME=VALUE ...] [--program N]",                           \
+    X("panel", runPanel, "OUT.png", kPanelOptions,                                                 \
       "draw the Tarvokin panel for the given parameter values into a PNG file")                    \
-    X("validate", runValidate,                                                                     \
-      "[--plugin PATH] [--strictness 1..10] [--seed N] [--test NAME,...] [--timeout S] "           \
-      "[--editor-window] [--no-fork]",                                                             \
+    X("validate", runValidate, "[PATH]", kValidateOptions,                                         \
       "check a VST 2.4 plug-in as a strict host would (runs vst24-validate)")
 
 namespace tarvokin {
@@ -40,11 +39,12 @@ namespace tarvokin {
 struct Command {
     std::string_view name;
     int (*run)(std::span<const std::string> args);
-    std::string_view usage;
+    std::string_view operands;
+    std::span<const cli::Option> options;
     std::string_view help;
 };
 
-#define TARVOKIN_DECLARE_COMMAND(name, function, usage, help)                                      \
+#define TARVOKIN_DECLARE_COMMAND(name, function, operands, options, help)                          \
     int function(std::span<const std::string> args);
 TARVOKIN_COMMANDS(TARVOKIN_DECLARE_COMMAND)
 #undef TARVOKIN_DECLARE_COMMAND

@@ -98,7 +98,7 @@ Stereo renderTake(const std::string& plugin, const DemoTake& take, const Stereo&
 } // namespace
 
 int runDemo(std::span<const std::string> args) {
-    const Options options(args, {"--plugin"});
+    const Options options(args, kDemoOptions);
     if (options.positional().size() > 1) {
         throw UsageError("takes at most one folder");
     }

@@ -153,7 +153,7 @@ void printPrograms(hosting::HostedPlugin& plugin) {
 } // namespace
 
 int runInfo(std::span<const std::string> args) {
-    const Options options(args, {"--plugin"});
+    const Options options(args, kInfoOptions);
     if (!options.positional().empty()) {
         throw UsageError("unexpected argument " + options.positional().front());
     }

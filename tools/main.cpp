@@ -11,7 +11,8 @@ namespace tarvokin {
 namespace {
 
 constexpr Command kCommands[] = {
-#define TARVOKIN_COMMAND_ENTRY(name, function, usage, help) {name, function, usage, help},
+#define TARVOKIN_COMMAND_ENTRY(name, function, operands, options, help)                            \
+    {name, function, operands, options, help},
     TARVOKIN_COMMANDS(TARVOKIN_COMMAND_ENTRY)
 #undef TARVOKIN_COMMAND_ENTRY
 };
@@ -30,10 +31,25 @@ void printUsage(std::FILE* out) {
     }
 }
 
-void printCommandUsage(std::FILE* out, const Command& command) {
-    std::fprintf(out, "usage: tarvokin %.*s %.*s\n%.*s\n", static_cast<int>(command.name.size()),
-                 command.name.data(), static_cast<int>(command.usage.size()), command.usage.data(),
+// "tarvokin render IN OUT [--plugin PATH] ...": the operands, then the options
+// from the table the command reads.
+std::string usageLine(const Command& command) {
+    std::string line = "tarvokin " + std::string(command.name);
+    for (const std::string& part :
+         {std::string(command.operands), cli::usageText(command.options)}) {
+        if (!part.empty()) {
+            line += " " + part;
+        }
+    }
+    return line;
+}
+
+void printCommandHelp(std::FILE* out, const Command& command) {
+    std::fprintf(out, "usage: %s\n%.*s\n", usageLine(command).c_str(),
                  static_cast<int>(command.help.size()), command.help.data());
+    if (!command.options.empty()) {
+        std::fprintf(out, "\noptions:\n%s", cli::helpText(command.options).c_str());
+    }
 }
 
 const Command* findCommand(std::string_view name) {
@@ -51,16 +67,15 @@ bool asksForHelp(const std::string& word) {
 
 int runCommand(const Command& command, std::span<const std::string> args) {
     if (!args.empty() && asksForHelp(args.front())) {
-        printCommandUsage(stdout, command);
+        printCommandHelp(stdout, command);
         return 0;
     }
     const std::string name(command.name);
     try {
         return command.run(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "tarvokin %s: %s (usage: tarvokin %s %.*s)\n", name.c_str(),
-                     error.what(), name.c_str(), static_cast<int>(command.usage.size()),
-                     command.usage.data());
+        std::fprintf(stderr, "tarvokin %s: %s (usage: %s)\n", name.c_str(), error.what(),
+                     usageLine(command).c_str());
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarvokin %s: %s\n", name.c_str(), error.what());
@@ -85,7 +100,7 @@ int main(int argc, char** argv) {
     if (asksForHelp(words.front()) || words.front() == "help") {
         if (words.size() > 1) {
             if (const Command* command = findCommand(words[1])) {
-                printCommandUsage(stdout, *command);
+                printCommandHelp(stdout, *command);
                 return 0;
             }
         }

@@ -1,11 +1,15 @@
 #include "tools/parameter_value.h"
 
+#include "core/parameter_ids.h"
+#include "formats/vst2/plugin/tarvokin_identity.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace tarvokin {
@@ -13,6 +17,21 @@ namespace {
 
 constexpr int kSearchSteps = 10000;
 constexpr std::size_t kShownDisplays = 10;
+
+// Tarvokin's panel labels where they differ from the host's names. The panel
+// shows each as its host value in percent (the Mix slider is the host value
+// of Gateoff, whose host display shows the gate-off level instead).
+struct PanelLabel {
+    std::string_view label;
+    VstInt32 index;
+};
+constexpr PanelLabel kPanelLabels[] = {{"Duration", kParamDuration}, {"Mix", kParamGateOff}};
+
+// A parameter as NAME named it: by a panel label, its values are the panel's.
+struct NamedParameter {
+    VstInt32 index;
+    bool byPanelLabel;
+};
 
 // Lower case without any white space: "1/8 T " and "1/8t" compare equal.
 std::string folded(const std::string& text) {
@@ -39,8 +58,7 @@ bool isDigits(const std::string& text) {
                                         [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-VstInt32 findParameter(hosting::HostedPlugin& plugin, const std::string& name,
-                       std::span<const ParameterAlias> aliases) {
+NamedParameter findParameter(hosting::HostedPlugin& plugin, const std::string& name) {
     const VstInt32 count = plugin.effect()->numParams;
     if (isDigits(name)) {
         const long index = name.size() < 10 ? std::strtol(name.c_str(), nullptr, 10) : count;
@@ -48,20 +66,36 @@ VstInt32 findParameter(hosting::HostedPlugin& plugin, const std::string& name,
             throw std::runtime_error("no parameter " + name + " (the plug-in has " +
                                      std::to_string(count) + ", from 0)");
         }
-        return static_cast<VstInt32>(index);
+        return {static_cast<VstInt32>(index), false};
     }
     const std::string wanted = folded(name);
-    for (const ParameterAlias& alias : aliases) {
-        if (folded(std::string(alias.name)) == wanted && alias.index < count) {
-            return alias.index;
-        }
-    }
     for (VstInt32 index = 0; index < count; ++index) {
         if (folded(plugin.parameterName(index)) == wanted) {
-            return index;
+            return {index, false};
+        }
+    }
+    if (plugin.effect()->uniqueID == kTarvokinUniqueId) {
+        for (const PanelLabel& label : kPanelLabels) {
+            if (folded(std::string(label.label)) == wanted && label.index < count) {
+                return {label.index, true};
+            }
         }
     }
     throw std::runtime_error("unknown parameter \"" + name + "\" (tarvokin info lists them)");
+}
+
+// A panel label's VALUE when it is not a host value: the whole percentage
+// the panel shows.
+float panelPercent(const std::string& parameter, const std::string& text) {
+    std::string digits = folded(text);
+    if (!digits.empty() && digits.back() == '%') {
+        digits.pop_back();
+    }
+    if (!isDigits(digits) || digits.size() > 3 || std::stoi(digits) > 100) {
+        throw std::runtime_error(parameter + " takes a whole percentage from 0 to 100 or a host " +
+                                 "value from 0.0 to 1.0, not \"" + text + "\"");
+    }
+    return static_cast<float>(std::stoi(digits) / 100.0);
 }
 
 // Whether a display (with the parameter's label) shows what the user wrote.
@@ -127,29 +161,25 @@ std::optional<float> betweenGridValues(hosting::HostedPlugin& plugin, VstInt32 i
 
 } // namespace
 
-ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string& word,
-                                const SettingRules& rules) {
+ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string& word) {
     const std::size_t equals = word.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
         throw std::runtime_error("--set needs NAME=VALUE, got \"" + word + "\"");
     }
     const std::string name = word.substr(0, equals);
     const std::string text = word.substr(equals + 1);
-    const VstInt32 index = findParameter(plugin, name, rules.aliases);
+    const NamedParameter named = findParameter(plugin, name);
+    const VstInt32 index = named.index;
     const std::string parameter = plugin.parameterName(index);
 
     double number = 0.0;
     const bool numeric = parseNumber(text, number);
-    if (rules.hostValuesOnly) {
-        if (!numeric || !(number >= 0.0 && number <= 1.0)) {
-            throw std::runtime_error("a parameter value is a number from 0 to 1, got \"" + text +
-                                     "\"");
-        }
-        return {index, static_cast<float>(number)};
-    }
     if (numeric && text.find_first_of(".eE") != std::string::npos && number >= 0.0 &&
         number <= 1.0) {
         return {index, static_cast<float>(number)};
+    }
+    if (named.byPanelLabel) {
+        return {index, panelPercent(name, text)};
     }
 
     const float original = plugin.getParameter(index);
@@ -190,7 +220,7 @@ ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string
 }
 
 void applySettings(hosting::HostedPlugin& plugin, std::optional<int> program,
-                   const std::vector<std::string>& words, const SettingRules& rules) {
+                   const std::vector<std::string>& words) {
     if (program) {
         const VstInt32 count = plugin.effect()->numPrograms;
         if (*program < 0 || *program >= count) {
@@ -200,7 +230,7 @@ void applySettings(hosting::HostedPlugin& plugin, std::optional<int> program,
         plugin.setProgram(*program);
     }
     for (const std::string& word : words) {
-        const ParameterSetting setting = resolveSetting(plugin, word, rules);
+        const ParameterSetting setting = resolveSetting(plugin, word);
         plugin.setParameter(setting.index, setting.value);
     }
 }

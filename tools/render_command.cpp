@@ -48,10 +48,7 @@ private:
 } // namespace
 
 int runRender(std::span<const std::string> args) {
-    const Options options(args,
-                          {"--plugin", "--tempo", "--start-beat", "--block", "--program",
-                           "--position-grid", "--position-jitter", "--set"},
-                          {"--stopped"});
+    const Options options(args, kRenderOptions);
     RenderSettings settings;
     settings.settings = options.values("--set");
     if (options.positional().size() != 2) {

@@ -1,6 +1,7 @@
 #include "validator/arguments.h"
 
 #include "cli/options.h"
+#include "cli/validator_options.h"
 #include "validator/tests.h"
 
 #include <cctype>
@@ -11,6 +12,22 @@ namespace validator {
 namespace {
 
 using cli::UsageError;
+
+// What a developer knows of their own plug-in, checked when its ID matches.
+constexpr std::array<cli::Option, 3> kExpectationOptions{{
+    {"--expect-id", "ID", "the unique ID (four characters like abcd, or a number)"},
+    {"--max-gain", "G", "outputs stay within G x the input peak"},
+    {"--level-parameter", "N", "... times the value (0..1) of parameter N"},
+}};
+
+// The program's own: --report-file runs one test as a test process of a run.
+constexpr std::array<cli::Option, 2> kOwnOptions{{
+    {.name = "--report-file", .value = "PATH", .help = "", .hiddenInHelp = true},
+    {.name = "--help", .value = "", .help = "", .hiddenInHelp = true},
+}};
+
+constexpr auto kOptions =
+    cli::joinedOptions(cli::kValidationRunOptions, kExpectationOptions, kOwnOptions);
 
 VstInt32 parseUniqueId(const std::string& text) {
     if (text.size() == 4 && !std::isdigit(static_cast<unsigned char>(text.front()))) {
@@ -45,10 +62,7 @@ std::string uniqueIdText(VstInt32 id) {
 }
 
 Arguments parseArguments(std::span<const std::string> words) {
-    const cli::Options options(words,
-                               {"--plugin", "--strictness", "--seed", "--test", "--timeout",
-                                "--report-file", "--expect-id", "--max-gain", "--level-parameter"},
-                               {"--editor-window", "--no-fork", "--help"});
+    const cli::Options options(words, kOptions);
     Arguments arguments;
     arguments.help = options.flag("--help");
     if (arguments.help) {
@@ -122,32 +136,31 @@ std::vector<std::string> configWords(const Config& config) {
     return words;
 }
 
+std::string usage() {
+    return "[PATH] " + cli::usageText(kOptions);
+}
+
 void printHelp(std::FILE* out) {
-    std::fprintf(out, "usage: %s %s\n\n", kProgramName, kUsage);
-    std::fputs(
-        "Checks a VST 2.4 plug-in module (a Linux .so or a Windows DLL) the way a\n"
-        "careful host would before trusting it: the entry points and the effect\n"
-        "record, identity texts, programs and parameters, saved state, audio at many\n"
-        "sample rates and block sizes, automation, hostile parameter values, two threads\n"
-        "at once, the editor, and whether processReplacing allocates, locks or makes\n"
-        "system calls. Each test runs in a process of its own, so a plug-in that crashes\n"
-        "or hangs fails that test and the others still run. It prints one line per test\n"
-        "and a summary, and exits 0 when every test passed, 1 when any failed and 2 on\n"
-        "wrong usage.\n\n"
-        "options:\n"
-        "  --plugin PATH          the module to check (or PATH alone)\n"
-        "  --strictness 1..10     how much of each test runs (default 5)\n"
-        "  --seed N               the random source of every test (default 1)\n"
-        "  --test NAME,...        run only these tests\n"
-        "  --timeout S            seconds a test may take before it is killed (default 300)\n"
-        "  --editor-window        open the editor in a real window (X11 $DISPLAY, or Win32)\n"
-        "  --no-fork              run the tests in this process (for a debugger)\n\n"
-        "What you know of your own plug-in, checked when the module's unique ID matches:\n"
-        "  --expect-id ID         the unique ID (four characters like abcd, or a number)\n"
-        "  --max-gain G           outputs stay within G x the input peak\n"
-        "  --level-parameter N    ... times the value (0..1) of parameter N\n\n"
-        "tests:\n",
-        out);
+    std::fprintf(out, "usage: %s %s\n\n", kProgramName, usage().c_str());
+    std::fputs("Checks a VST 2.4 plug-in module (a Linux .so or a Windows DLL) the way a\n"
+               "careful host would before trusting it: the entry points and the effect\n"
+               "record, identity texts, programs and parameters, saved state, audio at many\n"
+               "sample rates and block sizes, automation, hostile parameter values, two threads\n"
+               "at once, the editor, and whether processReplacing allocates, locks or makes\n"
+               "system calls. Each test runs in a process of its own, so a plug-in that crashes\n"
+               "or hangs fails that test and the others still run. It prints one line per test\n"
+               "and a summary, and exits 0 when every test passed, 1 when any failed and 2 on\n"
+               "wrong usage.\n\n"
+               "options:\n",
+               out);
+    std::fputs(cli::helpText(cli::kValidationRunOptions).c_str(), out);
+    std::fputs("\nWhat you know of your own plug-in, checked when the module's unique ID "
+               "matches:\n",
+               out);
+    std::fputs(cli::helpText(kExpectationOptions).c_str(), out);
+    std::fputs("\n"
+               "tests:\n",
+               out);
     for (const ValidationTest& test : validationTests()) {
         std::fprintf(out, "  %-22s %s\n", test.name, test.summary);
     }

@@ -33,10 +33,9 @@ std::vector<std::string> configWords(const Config& config);
 std::string uniqueIdText(VstInt32 id);
 
 inline constexpr char kProgramName[] = "vst24-validate";
-inline constexpr char kUsage[] =
-    "[--plugin] PATH [--strictness 1..10] [--seed N] [--test NAME,...] "
-    "[--timeout S] [--editor-window] [--no-fork] "
-    "[--expect-id ID [--max-gain G] [--level-parameter N]]";
+
+// What follows the program's name in a usage line, from its table of options.
+std::string usage();
 
 void printHelp(std::FILE* out);
 

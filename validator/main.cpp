@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         return validate(arguments);
     } catch (const cli::UsageError& error) {
         std::fprintf(stderr, "%s: %s (usage: %s %s)\n", kProgramName, error.what(), kProgramName,
-                     kUsage);
+                     usage().c_str());
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());

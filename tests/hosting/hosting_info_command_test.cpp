@@ -121,9 +121,9 @@ TEST(InfoCommand, HelpListsTheCommands) {
     EXPECT_EQ(run.out.rfind("usage: tarvokin info [--plugin PATH]\n", 0), 0u) << run.out;
 }
 
-// The panel reads --set and --program with render's reader and resolver, but
-// VALUE is always a host value and its own labels Duration and Mix name
-// parameters.
+// The panel reads --set and --program with render's reader and resolver:
+// the same names, panel labels and values (tests/tools has the resolver's
+// cases), and the same one-line errors.
 TEST(PanelCommand, ReadsSettingsWithTheSharedResolver) {
     const auto picture = std::filesystem::temp_directory_path() /
                          ("tarvokin_panel_test_" + std::to_string(getpid()) + ".png");
@@ -137,8 +137,9 @@ TEST(PanelCommand, ReadsSettingsWithTheSharedResolver) {
         {"panel a.png b.png", 2, "tarvokin panel: more than one output file"},
         {"panel " + out + " --set", 2, "tarvokin panel: --set needs a value"},
         {"panel " + out + " --set Nonsense=1", 1, "tarvokin panel: unknown parameter \"Nonsense\""},
-        {"panel " + out + " --set Step=12", 1,
-         "tarvokin panel: a parameter value is a number from 0 to 1, got \"12\""},
+        {"panel " + out + " --set Note=1/7", 1, "tarvokin panel: no value of Note shows \"1/7\""},
+        {"panel " + out + " --set Mix=40.5", 1,
+         "tarvokin panel: Mix takes a whole percentage from 0 to 100"},
         {"panel " + out + " --set Step", 1, "tarvokin panel: --set needs NAME=VALUE"},
         {"panel " + out + " --program 8", 1, "tarvokin panel: no program 8"},
         {"panel " + out + " --program x", 2, "tarvokin panel: --program takes a whole number"},
@@ -149,11 +150,13 @@ TEST(PanelCommand, ReadsSettingsWithTheSharedResolver) {
         EXPECT_EQ(run.err.rfind(c.start, 0), 0u) << c.arguments << ": " << run.err;
         EXPECT_FALSE(std::filesystem::exists(picture)) << c.arguments;
     }
-    const ToolRun drawn =
-        runTool("panel " + out + " --program 2 --set Step=1 --set duration=0.5 --set=MIX=0.25");
-    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
-    EXPECT_GT(std::filesystem::file_size(picture), 0u);
-    std::filesystem::remove(picture);
+    for (const char* settings : {" --program 2 --set Step=1 --set duration=0.5 --set=MIX=0.25",
+                                 " --set Step=12 --set Duration=60 --set Mix=40% --set Prob3=50"}) {
+        const ToolRun drawn = runTool("panel " + out + settings);
+        EXPECT_EQ(drawn.exitCode, 0) << settings << ": " << drawn.err;
+        EXPECT_GT(std::filesystem::file_size(picture), 0u) << settings;
+        std::filesystem::remove(picture);
+    }
 }
 
 } // namespace

@@ -5,8 +5,16 @@
 //                   on every call
 //   FAKE_NAN        writes a NaN into the output now and then
 //   FAKE_CRASHES    dies of a segmentation fault (Windows: access violation)
+//   FAKE_TARVOKIN   no fault of its own, but Tarvokin's unique ID and number
+//                   of parameters, and its input passed through whatever its
+//                   Output parameter (at 0.5) says
 #include "abi/vst_abi.h"
+#if defined(FAKE_TARVOKIN)
+#include "core/parameter_ids.h"
+#include "formats/vst2/plugin/tarvokin_identity.h"
+#endif
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -19,8 +27,20 @@
 
 namespace {
 
+#if defined(FAKE_TARVOKIN)
+constexpr VstInt32 kParameters = kNumParams;
+constexpr VstInt32 kUniqueId = kTarvokinUniqueId;
+#else
+constexpr VstInt32 kParameters = 2;
+constexpr VstInt32 kUniqueId = 0x46616B65; // 'Fake'
+#endif
+
 AEffect effect;
-float parameters[2] = {0.5f, 0.5f};
+std::array<float, kParameters> parameters = [] {
+    std::array<float, kParameters> initial;
+    initial.fill(0.5f);
+    return initial;
+}();
 int calls = 0;
 #if defined(FAKE_LOCKS) && defined(_WIN32)
 CRITICAL_SECTION section;
@@ -40,7 +60,7 @@ void copyText(void* ptr, const char* text, std::size_t limit) {
 
 VstIntPtr VSTCALLBACK dispatch(AEffect* /*e*/, VstInt32 opcode, VstInt32 index, VstIntPtr /*value*/,
                                void* ptr, float /*opt*/) {
-    const bool inTable = index >= 0 && index < 2;
+    const bool inTable = index >= 0 && index < kParameters;
     switch (opcode) {
     case effGetParamName:
         if (inTable) {
@@ -80,13 +100,23 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* /*e*/, VstInt32 opcode, VstInt32 index, 
 }
 
 void VSTCALLBACK setParameter(AEffect* /*e*/, VstInt32 index, float value) {
-    if (index >= 0 && index < 2 && value >= 0.0f && value <= 1.0f) {
+    if (index >= 0 && index < kParameters && value >= 0.0f && value <= 1.0f) {
         parameters[index] = value;
     }
 }
 
 float VSTCALLBACK getParameter(AEffect* /*e*/, VstInt32 index) {
-    return index >= 0 && index < 2 ? parameters[index] : 0.0f;
+    return index >= 0 && index < kParameters ? parameters[index] : 0.0f;
+}
+
+// What the output is of the input: parameter 0 ("Gain"), or all of it for
+// the Tarvokin look-alike.
+float gain() {
+#if defined(FAKE_TARVOKIN)
+    return 1.0f;
+#else
+    return parameters[0];
+#endif
 }
 
 void VSTCALLBACK processReplacing(AEffect* /*e*/, float** inputs, float** outputs,
@@ -111,7 +141,7 @@ void VSTCALLBACK processReplacing(AEffect* /*e*/, float** inputs, float** output
     ++calls;
     for (int channel = 0; channel < 2; ++channel) {
         for (VstInt32 frame = 0; frame < frames; ++frame) {
-            outputs[channel][frame] = inputs[channel][frame] * parameters[0];
+            outputs[channel][frame] = inputs[channel][frame] * gain();
         }
     }
 #if defined(FAKE_NAN)
@@ -140,11 +170,11 @@ extern "C" FAKE_EXPORT AEffect* VSTPluginMain(audioMasterCallback) {
     effect.setParameter = setParameter;
     effect.getParameter = getParameter;
     effect.processReplacing = processReplacing;
-    effect.numParams = 2;
+    effect.numParams = kParameters;
     effect.numInputs = 2;
     effect.numOutputs = 2;
     effect.flags = effFlagsCanReplacing;
-    effect.uniqueID = 0x46616B65; // 'Fake'
+    effect.uniqueID = kUniqueId;
     effect.version = 1;
     return &effect;
 }

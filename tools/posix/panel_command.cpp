@@ -3,7 +3,6 @@
 // libraries are linked in), hosted as any plug-in is, with the panel on the
 // offscreen backend: a loaded module hides its classes, and the pixels of an
 // offscreen frame are only reachable in-process.
-#include "core/parameter_ids.h"
 #include "formats/vst2/editor/aeff_gui_editor.h"
 #include "formats/vst2/plugin/in_process_entry.h"
 #include "formats/vst2/shell/audio_effect.h"
@@ -15,15 +14,9 @@
 #include <vector>
 
 namespace tarvokin {
-namespace {
-
-// The panel's own labels for the two parameters whose host names differ.
-constexpr ParameterAlias kPanelLabels[] = {{"Duration", kParamDuration}, {"Mix", kParamGateOff}};
-
-} // namespace
 
 int runPanel(std::span<const std::string> args) {
-    const Options options(args, {"--set", "--program"});
+    const Options options(args, kPanelOptions);
     if (options.positional().empty()) {
         throw UsageError("no output file");
     }
@@ -41,8 +34,7 @@ int runPanel(std::span<const std::string> args) {
     if (!plugin) {
         throw std::runtime_error("the effect could not be created: " + error);
     }
-    applySettings(*plugin, program, options.values("--set"),
-                  {.aliases = kPanelLabels, .hostValuesOnly = true});
+    applySettings(*plugin, program, options.values("--set"));
     auto* effect = static_cast<AudioEffect*>(plugin->effect()->object);
     auto* editor = dynamic_cast<AEffGUIEditor*>(effect->getEditor());
     if (editor == nullptr || !editor->open(nullptr)) {
