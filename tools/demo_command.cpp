@@ -1,5 +1,7 @@
 // tarvokin demo: a few bars of a built-in pad, written dry and through the
-// plug-in with settings that show what the gate does.
+// plug-in with its factory settings, which show what the gate does.
+#include "core/factory_presets.h"
+#include "core/panel_terms.h"
 #include "tools/audio_file.h"
 #include "tools/command.h"
 #include "tools/render_session.h"
@@ -46,44 +48,26 @@ Stereo synthesizePad() {
     return pad;
 }
 
-struct DemoTake {
-    const char* file;
-    const char* description;
-    std::vector<std::string> settings;
-};
-
-const std::vector<DemoTake>& demoTakes() {
-    static const std::vector<DemoTake> takes = {
-        {"default.wav", "the default program: every other 1/16 step of 8 opens", {}},
-        {"probability.wav",
-         "16 steps of 1/16, each with its own chance to open, 60% duration",
-         {"Step=16", "Duratio=60", "Prob1=100", "Prob2=35", "Prob3=70", "Prob4=20", "Prob5=100",
-          "Prob6=50", "Prob7=25", "Prob8=80", "Prob9=100", "Prob10=30", "Prob11=65", "Prob12=15",
-          "Prob13=90", "Prob14=45", "Prob15=60", "Prob16=40"}},
-        {"triplets-legato.wav",
-         "12 steps of 1/8 triplets, short gates, legato steps 3-4 and 9 held through",
-         {"Note=1/8T", "Step=12", "Duratio=35", "Prob1=100", "Prob2=0", "Prob3=100", "Prob4=100",
-          "Prob5=0", "Prob6=100", "Prob7=100", "Prob8=0", "Prob9=100", "Prob10=100", "Prob11=0",
-          "Prob12=100", "Legat3=1", "Legat4=1", "Legat9=1"}},
-        {"mix.wav",
-         "1/8 steps at half duration, the closed gate kept at 40% (a softer pump)",
-         {"Note=1/8", "Duratio=50", "Gateoff=40", "Output=90"}},
-    };
-    return takes;
-}
-
 void writeStereo(const std::string& path, const Stereo& audio) {
     AudioWriter writer(path, kSampleRate);
     writer.write(audio.left.data(), audio.right.data(), static_cast<int>(audio.left.size()));
     writer.commit();
 }
 
-Stereo renderTake(const std::string& plugin, const DemoTake& take, const Stereo& dry) {
+std::string takeFile(const FactoryPreset& take) {
+    return std::string(take.symbol) + ".wav";
+}
+
+// The take's settings from the default program, as host values.
+Stereo renderTake(const std::string& plugin, const FactoryPreset& take, const Stereo& dry) {
     RenderSettings settings;
     settings.pluginPath = plugin;
     settings.tempo = kTempo;
     settings.program = 0;
-    settings.settings = take.settings;
+    for (const PresetSetting& setting : take.settings) {
+        settings.hostValues.emplace_back(setting.index,
+                                         hostValueFromPanelTerms(setting.index, setting.value));
+    }
     RenderSession session(settings, kSampleRate);
     Stereo wet = dry;
     const int total = static_cast<int>(dry.left.size());
@@ -115,7 +99,7 @@ int runDemo(std::span<const std::string> args) {
     // Every take is rendered before anything is written, so a plug-in that
     // fails leaves no half-filled folder.
     std::vector<Stereo> wet;
-    for (const DemoTake& take : demoTakes()) {
+    for (const FactoryPreset& take : factoryPresets()) {
         wet.push_back(renderTake(plugin, take, dry));
     }
     const auto report = [](const std::filesystem::path& path, const char* what) {
@@ -124,9 +108,9 @@ int runDemo(std::span<const std::string> args) {
     writeStereo((folder / "dry.wav").string(), dry);
     report(folder / "dry.wav", "the input: four bars of a sustained A minor 9 pad");
     for (std::size_t i = 0; i < wet.size(); ++i) {
-        const DemoTake& take = demoTakes()[i];
-        writeStereo((folder / take.file).string(), wet[i]);
-        report(folder / take.file, take.description);
+        const FactoryPreset& take = factoryPresets()[i];
+        writeStereo((folder / takeFile(take)).string(), wet[i]);
+        report(folder / takeFile(take), take.description);
     }
     std::printf("%d bars at %.0f bpm, %d Hz, through %s\n", kBeats / 4, kTempo, kSampleRate,
                 plugin.c_str());

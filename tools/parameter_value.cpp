@@ -1,6 +1,7 @@
 #include "tools/parameter_value.h"
 
-#include "core/parameter_ids.h"
+#include "core/panel_terms.h"
+#include "core/parameter_table.h"
 #include "formats/vst2/plugin/tarvokin_identity.h"
 
 #include <algorithm>
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kSearchSteps = 10000;
 constexpr std::size_t kShownDisplays = 10;
-
-// Tarvokin's panel labels where they differ from the host's names. The panel
-// shows each as its host value in percent (the Mix slider is the host value
-// of Gateoff, whose host display shows the gate-off level instead).
-struct PanelLabel {
-    std::string_view label;
-    VstInt32 index;
-};
-constexpr PanelLabel kPanelLabels[] = {{"Duration", kParamDuration}, {"Mix", kParamGateOff}};
 
 // A parameter as NAME named it: by a panel label, its values are the panel's.
 struct NamedParameter {
@@ -74,10 +66,16 @@ NamedParameter findParameter(hosting::HostedPlugin& plugin, const std::string& n
             return {index, false};
         }
     }
+    // Tarvokin's panel labels where they differ from the host's names
+    // (Duration, Mix). The panel shows each as its host value in percent (the
+    // Mix slider is the host value of Gateoff, whose host display shows the
+    // gate-off level instead).
     if (plugin.effect()->uniqueID == kTarvokinUniqueId) {
-        for (const PanelLabel& label : kPanelLabels) {
-            if (folded(std::string(label.label)) == wanted && label.index < count) {
-                return {label.index, true};
+        for (const ParameterGroup& group : kParameterGroups) {
+            const bool ownLabel =
+                group.count == 1 && std::string_view(group.panelName) != group.name;
+            if (ownLabel && folded(group.panelName) == wanted && group.first < count) {
+                return {group.first, true};
             }
         }
     }
@@ -86,7 +84,7 @@ NamedParameter findParameter(hosting::HostedPlugin& plugin, const std::string& n
 
 // A panel label's VALUE when it is not a host value: the whole percentage
 // the panel shows.
-float panelPercent(const std::string& parameter, const std::string& text) {
+float panelPercent(VstInt32 index, const std::string& parameter, const std::string& text) {
     std::string digits = folded(text);
     if (!digits.empty() && digits.back() == '%') {
         digits.pop_back();
@@ -95,7 +93,7 @@ float panelPercent(const std::string& parameter, const std::string& text) {
         throw std::runtime_error(parameter + " takes a whole percentage from 0 to 100 or a host " +
                                  "value from 0.0 to 1.0, not \"" + text + "\"");
     }
-    return static_cast<float>(std::stoi(digits) / 100.0);
+    return hostValueFromPanelTerms(index, std::stoi(digits));
 }
 
 // Whether a display (with the parameter's label) shows what the user wrote.
@@ -179,7 +177,7 @@ ParameterSetting resolveSetting(hosting::HostedPlugin& plugin, const std::string
         return {index, static_cast<float>(number)};
     }
     if (named.byPanelLabel) {
-        return {index, panelPercent(name, text)};
+        return {index, panelPercent(index, name, text)};
     }
 
     const float original = plugin.getParameter(index);

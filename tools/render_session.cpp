@@ -22,6 +22,9 @@ RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     }
     plugin.open();
     applySettings(plugin, settings.program, settings.settings);
+    for (const auto& [index, value] : settings.hostValues) {
+        plugin.setParameter(index, value);
+    }
 
     songTransport.tempo = settings.tempo;
     songTransport.startBeat = settings.startBeat;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvokin {
@@ -21,7 +22,8 @@ struct RenderSettings {
     int positionGrid = 0;        // round each block's ppqPos to 1/N beat; 0: exact
     double positionJitter = 0.0; // move each block's ppqPos by up to +-this many frames
     std::optional<int> program;
-    std::vector<std::string> settings; // "NAME=VALUE" words, applied in order
+    std::vector<std::string> settings;             // "NAME=VALUE" words, applied in order
+    std::vector<std::pair<int, float>> hostValues; // (index, host value), applied after them
 };
 
 class RenderSession {

@@ -12,18 +12,25 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: gate_grid_check FILE --tempo BPM --note VALUE --pattern STEPS\n"
-    "                       [--offset-frames N] [--from SECONDS] [--until SECONDS]\n"
-    "                       [--edge-ms MS]\n"
-    "  Judges whether FILE is gated on the grid of STEPS (1 open, 0 closed, e.g. 1010),\n"
-    "  repeating in steps of the note VALUE (1/16, 1/8T, 1/4D) from song position 0,\n"
-    "  which is at frame N of the file (0). It judges the whole file unless told a\n"
-    "  span, and leaves out 6 ms at each end of a step unless told.\n";
+constexpr cli::Option kGridOptions[] = {
+    {"--tempo", "BPM", "the song's tempo"},
+    {"--note", "VALUE", "the step length: a note value like 1/16, 1/8T or 1/4D"},
+    {"--pattern", "STEPS", "the steps, 1 open and 0 closed, e.g. 1010"},
+    {"--offset-frames", "N", "the frame of the file at song position 0 (0)"},
+    {"--from", "SECONDS", "judge from here (the file's start)"},
+    {"--until", "SECONDS", "judge up to here (the file's end)"},
+    {"--edge-ms", "MS", "left out at each end of a step for the ramps (6)"},
+};
+
+std::string usage() {
+    return "usage: gate_grid_check FILE " + cli::usageText(kGridOptions) +
+           "\n  Judges whether FILE is gated on the grid of STEPS, repeating in steps of\n"
+           "  the note VALUE from song position 0.\n" +
+           cli::helpText(kGridOptions);
+}
 
 int check(const std::vector<std::string>& args) {
-    const cli::Options options(args, {"--tempo", "--note", "--pattern", "--offset-frames", "--from",
-                                      "--until", "--edge-ms"});
+    const cli::Options options(args, kGridOptions);
     if (options.positional().size() != 1) {
         throw cli::UsageError("needs one audio file");
     }
@@ -75,7 +82,7 @@ int main(int argc, char** argv) {
     try {
         return check(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::UsageError& error) {
-        std::fprintf(stderr, "gate_grid_check: %s\n%s", error.what(), kUsage);
+        std::fprintf(stderr, "gate_grid_check: %s\n%s", error.what(), usage().c_str());
         return 2;
     } catch (const std::exception& error) { // an unreadable file fails the check
         std::fprintf(stderr, "gate_grid_check: %s\n", error.what());

@@ -14,8 +14,13 @@
 
 namespace {
 
+constexpr cli::Option kToneOptions[] = {
+    {"--seconds", "S", "length in seconds (6)"},
+    {"--rate", "HZ", "sample rate (48000)"},
+};
+
 int writeTone(const std::vector<std::string>& args) {
-    const cli::Options options(args, {"--seconds", "--rate"});
+    const cli::Options options(args, kToneOptions);
     if (options.positional().size() != 1) {
         throw cli::UsageError("needs one output file");
     }
