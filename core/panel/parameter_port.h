@@ -26,7 +26,7 @@ public:
     // to do it; each false when it cannot.
     virtual bool canRequestSize() = 0;
     virtual bool requestSize(int width, int height) = 0;
-    // UI thread, inside a control's mouse-tracking loop: gives the host its
-    // idle time. The caller paces it.
+    // UI thread, inside a control's event (over and over while it tracks the
+    // mouse): gives the host its idle time. The caller paces it.
     virtual void idle() = 0;
 };
