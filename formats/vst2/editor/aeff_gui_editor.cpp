@@ -1,15 +1,11 @@
 #include "formats/vst2/editor/aeff_gui_editor.h"
 
-#include "formats/vst2/shell/audio_effect_x.h"
+#include "formats/vst2/shell/audio_effect.h"
 #include "gui/cdraw_context.h"
 #include "gui/cframe.h"
 #include "platform/services.h"
 
 namespace {
-
-AudioEffectX* asAudioEffectX(AudioEffect* effect) {
-    return dynamic_cast<AudioEffectX*>(effect);
-}
 
 CKeyCode toFrameKey(const VstKeyCode& key) {
     return {key.character, key.virt, key.modifier};
@@ -17,7 +13,7 @@ CKeyCode toFrameKey(const VstKeyCode& key) {
 
 } // namespace
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect), effectPort(effect) {
     nextIdleTicks = platform::tickCount();
     if (effect != nullptr) {
         effect->setEditor(this);
@@ -79,15 +75,11 @@ bool AEffGUIEditor::setKnobMode(VstInt32 val) {
 }
 
 void AEffGUIEditor::beginEdit(VstInt32 index) {
-    if (AudioEffectX* target = asAudioEffectX(effect)) {
-        target->beginEdit(index);
-    }
+    effectPort.beginGesture(index);
 }
 
 void AEffGUIEditor::endEdit(VstInt32 index) {
-    if (AudioEffectX* target = asAudioEffectX(effect)) {
-        target->endEdit(index);
-    }
+    effectPort.endGesture(index);
 }
 
 // A call at or after the due time runs the pass at once; one from 54 ms before
@@ -107,9 +99,7 @@ void AEffGUIEditor::doIdleStuff() {
     nextIdleTicks = now + 100;
     const std::shared_ptr<const bool> gone = destroyedFlag();
     inMasterIdle = true;
-    if (effect != nullptr) {
-        effect->masterIdle();
-    }
+    effectPort.idle();
     // The host may have closed the effect, and with it this editor, there.
     if (!*gone) {
         inMasterIdle = false;
@@ -117,12 +107,9 @@ void AEffGUIEditor::doIdleStuff() {
 }
 
 bool AEffGUIEditor::hostCanSizeWindow() {
-    AudioEffectX* target = asAudioEffectX(effect);
-    char text[] = "sizeWindow";
-    return target != nullptr && target->canHostDo(text) != 0;
+    return effectPort.canRequestSize();
 }
 
 bool AEffGUIEditor::hostSizeWindow(int width, int height) {
-    AudioEffectX* target = asAudioEffectX(effect);
-    return target != nullptr && target->sizeWindow(width, height);
+    return effectPort.requestSize(width, height);
 }

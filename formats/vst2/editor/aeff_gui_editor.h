@@ -2,12 +2,15 @@
 // frame of the GUI library. It reports the window size, lets the frame redraw
 // on idle, forwards keys and wheel, paces the idle work the controls ask for
 // while they track the mouse, and passes edit gestures on to the effect.
+// Its requests to the host go through the effect's parameter port, which
+// the panel uses too.
 //
 // Threads: every operation runs on the UI thread (host/aeff_editor.h), the
 // frame owner's ones from inside the frame's events and idle passes there;
 // only setParameter (inherited) may come from another thread.
 #pragma once
 
+#include "formats/vst2/editor/effect_parameter_port.h"
 #include "formats/vst2/shell/aeff_editor.h"
 #include "gui/frame_owner.h"
 
@@ -31,7 +34,8 @@ public:
     bool onWheel(float distance) override;
     bool setKnobMode(VstInt32 val) override;
 
-    // UI, CFrameOwner: gestures go to the effect, which tells the host.
+    // UI, CFrameOwner: gestures, size requests and the host's idle go to the
+    // host through the effect.
     void beginEdit(VstInt32 index) override;
     void endEdit(VstInt32 index) override;
     // The paced idle pass (see the .cpp).
@@ -54,6 +58,10 @@ protected:
     // that runs on after a request keeps a copy and checks it first.
     std::shared_ptr<const bool> destroyedFlag() const { return destroyed; }
 
+    // The effect as the panel sees it.
+    ParameterPort& parameterPort() { return effectPort; }
+
 private:
+    EffectParameterPort effectPort;
     std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };

@@ -1,8 +1,10 @@
-// TKEditor: the plug-in's panel, 440 x 210 pixels: 16 step sliders, 16
-// legato switches, Duration/Mix/Output sliders with displays, the Step and
-// Note menus and the Declick switch. Every control's tag is its parameter.
+// TKEditor: the plug-in's editor in a VST 2.4 host. The panel itself (its
+// controls, their values, the step handles) is a TarvokinPanel over the
+// effect's parameter port; this editor owns its frame, listens to its
+// controls and shows the effect's parameter changes on it.
 #pragma once
 
+#include "core/panel/tarvokin_panel.h"
 #include "core/parameter_ids.h"
 #include "formats/vst2/editor/aeff_gui_editor.h"
 #include "gui/cview.h"
@@ -10,17 +12,9 @@
 #include <atomic>
 #include <thread>
 
-class AudioEffectX;
-class CBitmap;
-class COnOffButton;
-class COptionMenu;
-class CParamDisplay;
-class CVerticalSlider;
-
 class TKEditor : public AEffGUIEditor, public CControlListener {
 public:
-    // Loads the background and the two handle bitmaps and takes the panel's
-    // size from the background.
+    // Loads the panel's bitmaps and takes the editor's size from the panel.
     explicit TKEditor(AudioEffect* effect);
     ~TKEditor() override;
 
@@ -37,51 +31,28 @@ public:
     // other thread the change is marked and applied at the next idle pass.
     void setParameter(VstInt32 index, float value) override;
 
+    // A control changed: the panel sends its value to the effect.
     void valueChanged(CDrawContext* context, CControl* control) override;
 
     // The controls, for tests and tools; null while closed.
     CVerticalSlider* getStepSlider(int step) const;
     COnOffButton* getLegatoButton(int step) const;
-    COptionMenu* getStepMenu() const { return frame != nullptr ? stepMenu : nullptr; }
-    COptionMenu* getNoteMenu() const { return frame != nullptr ? noteMenu : nullptr; }
-    COnOffButton* getDeclickButton() const { return frame != nullptr ? declickButton : nullptr; }
+    COptionMenu* getStepMenu() const;
+    COptionMenu* getNoteMenu() const;
+    COnOffButton* getDeclickButton() const;
     CVerticalSlider* getLevelSlider(int index) const; // 35, 36 or 37
     CParamDisplay* getLevelDisplay(int index) const;  // 35, 36 or 37
-    CBitmap* getActiveHandle() const { return activeHandleBitmap; }
-    CBitmap* getInactiveHandle() const { return inactiveHandleBitmap; }
+    CBitmap* getActiveHandle() const { return panel.getActiveHandle(); }
+    CBitmap* getInactiveHandle() const { return panel.getInactiveHandle(); }
 
 private:
-    // Moves the control(s) of one parameter to the effect's value (UI thread).
-    void applyParameter(VstInt32 index);
     void applyPendingParameters();
     bool onUiThread() const;
-    float effectValue(VstInt32 index) const;
-    void recolourStepHandles(int stepCount);
-    void buildControls(CFrame* target, CBitmap* legatoImages, CBitmap* stepBackground,
-                       CBitmap* knob, CBitmap* declickImages);
 
-    CVerticalSlider* stepSlider[kNumSteps] = {};
-    COnOffButton* legatoButton[kNumSteps] = {};
-    CVerticalSlider* durationSlider = nullptr;
-    CVerticalSlider* mixSlider = nullptr;
-    CVerticalSlider* outputSlider = nullptr;
-    CParamDisplay* durationDisplay = nullptr;
-    CParamDisplay* mixDisplay = nullptr;
-    CParamDisplay* outputDisplay = nullptr;
-    COptionMenu* stepMenu = nullptr;
-    COptionMenu* noteMenu = nullptr;
-    COnOffButton* declickButton = nullptr;
-    CBitmap* backgroundBitmap = nullptr;
-    CBitmap* activeHandleBitmap = nullptr;
-    CBitmap* inactiveHandleBitmap = nullptr;
+    TarvokinPanel panel;
 
     // The thread that opens and idles the panel, and the parameters changed
     // elsewhere since the last idle pass.
     std::atomic<std::thread::id> uiThread{};
     std::atomic<bool> changedElsewhere[kNumParams] = {};
 };
-
-// The number of steps for a value of parameter 32: 1 + trunc(15 * value),
-// limited to 0..17 (NaN gives 0), so that out-of-range values colour no
-// handle or all of them.
-int stepCountFor(float value);
