@@ -112,21 +112,30 @@ void SongTimeline::changesIn(std::int64_t begin, std::int64_t end,
     }
 }
 
-Song songOnCycles(const Song& song, std::int64_t cycleFrames) {
+Song songOnCycles(const Song& song, const std::vector<std::uint32_t>& cycleFrames) {
     Song moved{song.sampleRate, {}, song.meters};
-    std::int64_t start = 0;
-    std::int64_t movedStart = 0;
+    std::int64_t end = 0;        // where the section ends in the song as given
+    std::int64_t movedStart = 0; // where the moved section starts
+    std::int64_t cycleStart = 0;
+    std::size_t cycle = 0;
     for (const SongSection& section : song.sections) {
-        const std::int64_t end = start + std::max<std::int64_t>(section.frames, 0);
-        const std::int64_t movedEnd =
-            cycleFrames > 0 ? (end + cycleFrames / 2) / cycleFrames * cycleFrames : end;
+        end += std::max<std::int64_t>(section.frames, 0);
+        // The cycle start nearest the end, at or after the moved start.
+        while (!cycleFrames.empty() && cycleFrames[cycle % cycleFrames.size()] > 0) {
+            const std::int64_t next = cycleStart + cycleFrames[cycle % cycleFrames.size()];
+            if (next - end > end - cycleStart) {
+                break;
+            }
+            cycleStart = next;
+            ++cycle;
+        }
+        const std::int64_t movedEnd = cycleFrames.empty() ? end : cycleStart;
         if (movedEnd > movedStart) {
             SongSection copy = section;
             copy.frames = movedEnd - movedStart;
             moved.sections.push_back(copy);
             movedStart = movedEnd;
         }
-        start = end;
     }
     return moved;
 }

@@ -105,8 +105,9 @@ private:
 };
 
 // The song as a transport that changes only at the start of a processing
-// cycle plays it (JACK's): each section boundary moved to the nearest
-// multiple of cycleFrames; a section left without frames is dropped.
-Song songOnCycles(const Song& song, std::int64_t cycleFrames);
+// cycle plays it (JACK's): each section boundary moved to the nearest cycle
+// start, the cycles being cycleFrames repeated in turn; a section left
+// without frames is dropped.
+Song songOnCycles(const Song& song, const std::vector<std::uint32_t>& cycleFrames);
 
 } // namespace hosting

@@ -253,7 +253,7 @@ TEST(Lv2Hosting, EachHostStyleSendsWhereThatHostDoes) {
 
     // jalv on a transport that moves at cycle starts: only at the starts of
     // the cycles where something changed.
-    const hosting::Song onCycles = hosting::songOnCycles(song, 512);
+    const hosting::Song onCycles = hosting::songOnCycles(song, {512});
     EXPECT_EQ(sendSong(onCycles, hosting::jalvStyle()).songFrames,
               (std::vector<std::int64_t>{0, 3072, 5120, 6144, 7168}));
 }
@@ -357,6 +357,23 @@ TEST(Lv2Hosting, SongPositionsExactToOneRoundingAndBarsThroughTheMeterMap) {
     EXPECT_EQ(changes[0].frame, 22050);
     EXPECT_TRUE(changes[0].meterChanges);
     EXPECT_TRUE(changes[0].tempoChanges);
+}
+
+TEST(Lv2Hosting, OnCyclesEveryChangeMovesToTheNearestCycleStart) {
+    // Cycles of 300 and 17 frames in turn start at 0, 300, 317, 617, 634, ...
+    const hosting::Song moved = hosting::songOnCycles(smallSong(), {300, 17});
+    std::vector<std::int64_t> starts;
+    std::int64_t at = 0;
+    for (const hosting::SongSection& section : moved.sections) {
+        starts.push_back(at);
+        at += section.frames;
+    }
+    // The jump at 3000 lies between the cycle starts 2853 and 3153: it moves
+    // to 2853, 147 away rather than 153.
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 2853, 5055, 6006, 6974}));
+    EXPECT_EQ(at, 8542);
+    ASSERT_EQ(moved.sections.size(), 5u);
+    EXPECT_EQ(moved.sections[1].startQuarter, 10.0);
 }
 
 } // namespace
