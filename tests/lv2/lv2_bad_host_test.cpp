@@ -574,6 +574,44 @@ TEST(Lv2BadHost, ARunOfNoFramesTakesItsEventsForTheNextBlock) {
     EXPECT_TRUE(same(bad, meaning));
 }
 
+TEST(Lv2BadHost, AnAudioPortLeftUnconnected) {
+    std::string error;
+    const auto instance = plugin().instantiate(kRate, &error);
+    ASSERT_NE(instance, nullptr) << error;
+    std::vector<float> in(kBlock, 0.5f);
+    std::vector<float> left(kBlock, NAN);
+    std::vector<float> right(kBlock, NAN);
+    // One input missing: nothing to gate, so the output is silence.
+    instance->connectPort(0, in.data());
+    instance->connectPort(1, nullptr);
+    instance->connectPort(2, left.data());
+    instance->connectPort(3, right.data());
+    instance->runConnected(kBlock);
+    for (std::uint32_t i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(left[i], 0.0f) << i;
+        ASSERT_EQ(right[i], 0.0f) << i;
+    }
+    // One output missing: the one connected is silent, not what the host
+    // left in it, whether the plug-in runs or the host bypasses it.
+    instance->connectPort(1, in.data());
+    instance->connectPort(3, nullptr);
+    for (float enabled : {1.0f, 0.0f}) {
+        instance->setControl("enabled", enabled);
+        std::fill(left.begin(), left.end(), NAN);
+        instance->runConnected(kBlock);
+        for (std::uint32_t i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(left[i], 0.0f) << i << (enabled != 0.0f ? "" : ", bypassed");
+        }
+    }
+    // Both outputs missing, and everything missing: nothing to write, no crash.
+    instance->connectPort(2, nullptr);
+    instance->runConnected(kBlock);
+    for (std::uint32_t port = 0; port < 6; ++port) {
+        instance->connectPort(port, nullptr);
+    }
+    instance->runConnected(kBlock);
+}
+
 TEST(Lv2BadHost, InstantiationRefusesUnusableSampleRatesAndAbsurdOnesStillRun) {
     for (double rate : {0.0, -0.0, -48000.0, kNaN, kInf, -kInf}) {
         SCOPED_TRACE(rate);
