@@ -5,6 +5,12 @@
 
 namespace hosting {
 
+HostStyle everyBlockStyle(const PositionReport& report) {
+    HostStyle style;
+    style.report = report;
+    return style;
+}
+
 HostStyle ardourStyle() {
     HostStyle style;
     style.when = SendWhen::ardour;

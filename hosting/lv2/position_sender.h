@@ -36,6 +36,9 @@ struct HostStyle {
     PositionReport report; // grid and jitter of every position sent
 };
 
+// A host that sends every block, each position with the given rounding and
+// jitter: the positions hosting/vst2's Transport reports as ppqPos.
+HostStyle everyBlockStyle(const PositionReport& report);
 // Ardour 7's way: see above. jalv's way, for a transport that changes only
 // at cycle starts (songOnCycles).
 HostStyle ardourStyle();

@@ -112,6 +112,14 @@ void SongTimeline::changesIn(std::int64_t begin, std::int64_t end,
     }
 }
 
+Song steadySong(double quartersPerMinute, double startQuarter, bool rolling, double sampleRate,
+                std::int64_t frames) {
+    return {
+        sampleRate,
+        {{std::max<std::int64_t>(frames, 1), rolling ? 1.0 : 0.0, startQuarter, quartersPerMinute}},
+        {}};
+}
+
 Song songOnCycles(const Song& song, const std::vector<std::uint32_t>& cycleFrames) {
     Song moved{song.sampleRate, {}, song.meters};
     std::int64_t end = 0;        // where the section ends in the song as given

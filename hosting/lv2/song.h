@@ -104,6 +104,12 @@ private:
     std::vector<SongChange> changes; // in frame order
 };
 
+// A steady song in 4/4, as a command-line host renders a file: from
+// startQuarter at quartersPerMinute, rolling or stopped there, frames long
+// (past its end it runs on the same).
+Song steadySong(double quartersPerMinute, double startQuarter, bool rolling, double sampleRate,
+                std::int64_t frames);
+
 // The song as a transport that changes only at the start of a processing
 // cycle plays it (JACK's): each section boundary moved to the nearest cycle
 // start, the cycles being cycleFrames repeated in turn; a section left
