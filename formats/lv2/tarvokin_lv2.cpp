@@ -157,6 +157,11 @@ void TarvokinLv2::gateFrames(std::uint32_t from, std::uint32_t count) {
                      outputs[1] != nullptr ? outputs[1] + from : nullptr};
     // The gate reads both inputs of a frame before it writes its outputs.
     gate.process(currentSet, &time, sampleRate, in, out, static_cast<int>(count));
+    if ((out[0] == nullptr) != (out[1] == nullptr)) {
+        // The gate writes both outputs or none: an output whose partner is
+        // unconnected is silent, not what the host left in it.
+        std::fill_n(out[0] != nullptr ? out[0] : out[1], count, 0.0f);
+    }
     song.advance(count);
 }
 

@@ -1,5 +1,7 @@
 #include "hosting/vst2/transport.h"
 
+#include "hosting/positions/reported_position.h"
+
 #include <cmath>
 
 namespace hosting {
@@ -17,34 +19,11 @@ double beatAt(const Transport& transport, std::int64_t frame) {
            static_cast<double>(frame) * transport.tempo / (60.0 * transport.sampleRate);
 }
 
-namespace {
-
-// A number in -1..1 that depends only on the frame and the seed (a 64-bit
-// mix), so a jittered song plays the same every time.
-double jitterFraction(std::int64_t frame, std::uint32_t seed) {
-    std::uint64_t x = static_cast<std::uint64_t>(frame) * 0x9E3779B97F4A7C15ull + seed;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return static_cast<double>(x >> 11) / static_cast<double>(1ull << 52) - 1.0;
-}
-
-} // namespace
-
 double reportedBeatAt(const Transport& transport, std::int64_t frame) {
-    double beat = beatAt(transport, frame);
-    if (transport.positionJitter > 0.0) {
-        const double frames =
-            transport.positionJitter * jitterFraction(frame, transport.jitterSeed);
-        const double jittered = beat + frames * transport.tempo / (60.0 * transport.sampleRate);
-        if (std::isfinite(jittered)) { // an unusable tempo or rate: no jitter
-            beat = jittered;
-        }
-    }
-    if (transport.positionGrid > 0) {
-        beat = std::nearbyint(beat * transport.positionGrid) / transport.positionGrid;
-    }
-    return beat;
+    const PositionReport report{transport.positionJitter, transport.positionGrid,
+                                transport.jitterSeed};
+    return reportedPosition(beatAt(transport, frame), frame, transport.tempo, transport.sampleRate,
+                            report);
 }
 
 VstTimeInfo timeInfoAt(const Transport& transport, std::int64_t frame) {
