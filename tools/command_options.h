@@ -10,7 +10,9 @@
 namespace tarvokin {
 
 inline constexpr cli::Option kPluginOption{
-    "--plugin", "PATH", "the VST 2.4 module to load instead of the Tarvokin of this tool"};
+    "--plugin", "PATH",
+    "the plug-in to load instead of the Tarvokin of this tool: a VST 2.4\n"
+    "module, or (Linux) an LV2 bundle folder NAME.lv2 or plug-in URI"};
 
 inline constexpr cli::Option kProgramOption{
     "--program", "N", "load program N (from 0) first, before any --set wherever it appears"};
@@ -22,7 +24,8 @@ inline constexpr cli::Option kSetOption{
     .help = "set a parameter, in the order given. NAME is its name as hosts see it,\n"
             "its panel label or its index; VALUE is what its display shows (Step=12,\n"
             "Note=1/8T, Prob3=50, Prob3=50%, Legat3=1) or, written with a decimal\n"
-            "point, a host value from 0.0 to 1.0 (Output=0.5)",
+            "point, a host value from 0.0 to 1.0 (Output=0.5). For an LV2 plug-in,\n"
+            "NAME is a port's symbol or name and VALUE a number in its units",
     .repeats = true};
 
 inline constexpr std::array<cli::Option, 1> kInfoOptions{{kPluginOption}};

@@ -1,15 +1,16 @@
 // tarvokin demo: a few bars of a built-in pad, written dry and through the
 // plug-in with its factory settings, which show what the gate does.
 #include "core/factory_presets.h"
-#include "core/panel_terms.h"
 #include "tools/audio_file.h"
 #include "tools/command.h"
 #include "tools/render_session.h"
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <numbers>
+#include <thread>
 
 namespace tarvokin {
 namespace {
@@ -63,11 +64,10 @@ Stereo renderTake(const std::string& plugin, const FactoryPreset& take, const St
     RenderSettings settings;
     settings.pluginPath = plugin;
     settings.tempo = kTempo;
-    settings.program = 0;
-    for (const PresetSetting& setting : take.settings) {
-        settings.hostValues.emplace_back(setting.index,
-                                         hostValueFromPanelTerms(setting.index, setting.value));
+    if (!namesLv2Plugin(plugin)) {
+        settings.program = 0; // an LV2 instance starts at the defaults
     }
+    settings.panelSettings.assign(take.settings.begin(), take.settings.end());
     RenderSession session(settings, kSampleRate);
     Stereo wet = dry;
     const int total = static_cast<int>(dry.left.size());
@@ -98,9 +98,22 @@ int runDemo(std::span<const std::string> args) {
     const Stereo dry = synthesizePad();
     // Every take is rendered before anything is written, so a plug-in that
     // fails leaves no half-filled folder.
+    // Each take on a thread of its own, as a host's audio thread: its step
+    // draws start afresh whichever format plays it and however the plug-in
+    // is loaded, so every take is the same in both formats.
     std::vector<Stereo> wet;
     for (const FactoryPreset& take : factoryPresets()) {
-        wet.push_back(renderTake(plugin, take, dry));
+        std::exception_ptr failure;
+        std::thread([&] {
+            try {
+                wet.push_back(renderTake(plugin, take, dry));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }).join();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
     const auto report = [](const std::filesystem::path& path, const char* what) {
         std::printf("wrote %-34s %s\n", path.string().c_str(), what);

@@ -1,6 +1,7 @@
 // tarvokin info: what a host's plug-in scanner learns about a module: its
 // identity, record, flags, I/O, every parameter and every program.
 #include "tools/command.h"
+#include "tools/lv2_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,6 +157,10 @@ int runInfo(std::span<const std::string> args) {
     const Options options(args, kInfoOptions);
     if (!options.positional().empty()) {
         throw UsageError("unexpected argument " + options.positional().front());
+    }
+    if (const std::string plugin = pluginPath(options); namesLv2Plugin(plugin)) {
+        printLv2Info(plugin);
+        return 0;
     }
     LoadedPlugin loaded = loadPlugin(pluginPath(options));
     hosting::HostedPlugin& plugin = *loaded.plugin;

@@ -1,5 +1,6 @@
 #include "tools/render_session.h"
 
+#include "core/panel_terms.h"
 #include "tools/parameter_value.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ namespace tarvokin {
 
 RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     : framesPerBlock(settings.blockSize) {
+    if (namesLv2Plugin(settings.pluginPath)) {
+        lv2 = Lv2Session::open(settings, sampleRate);
+        return;
+    }
     hosting::HostState state;
     state.sampleRate = sampleRate;
     state.blockSize = framesPerBlock;
@@ -22,8 +27,8 @@ RenderSession::RenderSession(const RenderSettings& settings, int sampleRate)
     }
     plugin.open();
     applySettings(plugin, settings.program, settings.settings);
-    for (const auto& [index, value] : settings.hostValues) {
-        plugin.setParameter(index, value);
+    for (const PresetSetting& setting : settings.panelSettings) {
+        plugin.setParameter(setting.index, hostValueFromPanelTerms(setting.index, setting.value));
     }
 
     songTransport.tempo = settings.tempo;
@@ -54,6 +59,10 @@ RenderSession::~RenderSession() {
 
 void RenderSession::process(const float* left, const float* right, float* outLeft, float* outRight,
                             int frames) {
+    if (lv2) {
+        lv2->process(left, right, outLeft, outRight, frames);
+        return;
+    }
     hosting::HostedPlugin& plugin = *loaded.plugin;
     AEffect* effect = plugin.effect();
     std::copy(left, left + frames, inputChannels[0].begin());
