@@ -10,7 +10,8 @@
 // Each round must deliver exactly the events posted. Wall-clock time, since
 // much of an idle is waiting for the server. At the end the table gives, per
 // load, the fastest repetition of each N, its ratio to the smallest N
-// measured in the same run and the time per window idled.
+// measured in the same run and the time per window idled. N is 10, 100 and
+// 1000, or the counts TARVOKIN_BENCH_WINDOWS lists ("10,1000,10000").
 // clang-format off
 #include "tests/x11/xvfb_server.h"
 // clang-format on
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -193,6 +195,27 @@ private:
     std::map<std::string, std::map<int, double>> fastest;
 };
 
+// The window counts to measure.
+std::vector<int> windowCounts() {
+    std::vector<int> counts;
+    const char* listed = std::getenv("TARVOKIN_BENCH_WINDOWS");
+    for (const char* next = listed; next != nullptr && *next != '\0';) {
+        char* end = nullptr;
+        const long count = std::strtol(next, &end, 10);
+        if (end == next) {
+            break;
+        }
+        if (count > 0 && count <= 100000) {
+            counts.push_back(static_cast<int>(count));
+        }
+        next = *end == ',' ? end + 1 : end;
+    }
+    if (counts.empty()) {
+        counts = {10, 100, 1000};
+    }
+    return counts;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +235,10 @@ int main(int argc, char** argv) {
     }
     for (auto* bench : {benchmark::RegisterBenchmark("round/events-for-one", eventsForOne),
                         benchmark::RegisterBenchmark("round/event-for-each", eventForEach)}) {
-        bench->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+        for (const int count : windowCounts()) {
+            bench->Arg(count);
+        }
+        bench->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
     GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
