@@ -1,5 +1,7 @@
 #include "gui/posix/x11_connection.h"
 
+#include "gui/posix/x11_event_routes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -21,21 +23,14 @@ struct Connection {
     std::thread::id thread; // the thread whose editors use it
     int references = 0;
     std::atomic<bool> broken{false};
-    Window popup = 0;
+    EventRoutes routes; // its windows and their events
 };
 
-struct WindowEntry {
-    Window window;
-    X11WindowBackend* backend;
-    const Connection* connection;
-};
-
-// Every connection and editor window of the process. The mutex is never held
-// across an Xlib call.
+// Every connection of the process. The mutex is never held across an Xlib
+// call.
 struct Registry {
     std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> connections;
-    std::vector<WindowEntry> windows;
 };
 
 Registry& registry() {
@@ -193,8 +188,12 @@ X11ErrorTrap::X11ErrorTrap(Display* display)
     innermostTrap = this;
 }
 
+X11ErrorTrap::X11ErrorTrap(Display* display, ReadingOnly) : X11ErrorTrap(display) {
+    waitAtEnd = false;
+}
+
 X11ErrorTrap::~X11ErrorTrap() {
-    if (display != nullptr && displayUsable(display)) {
+    if (waitAtEnd && display != nullptr && displayUsable(display)) {
         XSync(display, False);
     }
     innermostTrap = outer;
@@ -252,9 +251,6 @@ void releaseDisplay(Display* display) {
         }
         closing = std::move(*found);
         r.connections.erase(found);
-        std::erase_if(r.windows, [&closing](const WindowEntry& entry) {
-            return entry.connection == closing.get();
-        });
     }
     // Closing syncs with the server: a connection that broke meanwhile must
     // not reach the process-wide I/O error handler (the trap's returns, and
@@ -288,54 +284,18 @@ bool displayUsable(Display* display) {
     return !connection->broken;
 }
 
-void registerWindow(Display* display, Window window, X11WindowBackend* backend) {
+EventRoutes* eventRoutes(Display* display) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.windows.push_back({window, backend, connectionOfLocked(r, display)});
-}
-
-void unregisterWindow(Window window) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    std::erase_if(r.windows, [window](const WindowEntry& entry) { return entry.window == window; });
+    Connection* connection = connectionOfLocked(r, display);
+    return connection != nullptr ? &connection->routes : nullptr;
 }
 
 X11WindowBackend* backendOf(Window window) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     const Connection* own = ownConnectionLocked(r);
-    if (own == nullptr) {
-        return nullptr;
-    }
-    for (const WindowEntry& entry : r.windows) {
-        if (entry.window == window && entry.connection == own) {
-            return entry.backend;
-        }
-    }
-    return nullptr;
-}
-
-bool isOwnWindow(Window window) {
-    if (window == 0) {
-        return false;
-    }
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    for (const auto& connection : r.connections) {
-        if (connection->popup == window) {
-            return true;
-        }
-    }
-    return std::any_of(r.windows.begin(), r.windows.end(),
-                       [window](const WindowEntry& entry) { return entry.window == window; });
-}
-
-void setPopupWindow(Display* display, Window window) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    if (Connection* connection = connectionOfLocked(r, display)) {
-        connection->popup = window;
-    }
+    return own != nullptr ? own->routes.backendOf(window) : nullptr;
 }
 
 } // namespace x11

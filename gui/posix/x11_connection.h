@@ -6,10 +6,11 @@
 //
 // Threading: a host may drive each instance's editor from a thread of its
 // own. Each thread's windows live on that thread's connection, so their
-// requests, events and errors never meet another thread's. The bookkeeping
+// requests, events and errors never meet another thread's. Each connection
+// keeps its windows' events by window (x11_event_routes.h). The bookkeeping
 // below is shared and guarded by one mutex, which is never held across an
-// Xlib call (Xlib holds its display lock while it calls our event filters,
-// which take that mutex).
+// Xlib call (Xlib calls our error handlers from inside its own calls, and
+// they take that mutex).
 //
 // Errors: an X protocol error (BadWindow when the host destroyed its window
 // before closing the editor, for instance) must never reach the process-wide
@@ -35,6 +36,8 @@ class X11WindowBackend;
 
 namespace x11 {
 
+class EventRoutes;
+
 // Opens the calling thread's connection (DISPLAY) or takes another reference
 // to it. Null when there is no DISPLAY or the server cannot be reached.
 Display* acquireDisplay();
@@ -52,6 +55,11 @@ bool displayUsable(Display* display);
 class X11ErrorTrap {
 public:
     explicit X11ErrorTrap(Display* display);
+    // Around reading events alone, which sends no request: the handlers are
+    // in force (a read may find the connection lost), and the end waits for
+    // nothing, since every request of ours was waited for by its own trap.
+    struct ReadingOnly {};
+    X11ErrorTrap(Display* display, ReadingOnly);
     // Waits for every answer of the requests made so far, then restores.
     ~X11ErrorTrap();
 
@@ -75,20 +83,16 @@ private:
     Display* display;
     Display* watched; // stays set after forget(), for errors while closing
     X11ErrorTrap* outer;
+    bool waitAtEnd = true;
     int lastError = 0;
     XID lastResource = 0;
     bool anyError = false;
 };
 
-// The live editor windows, by X window id, each on its connection.
-void registerWindow(Display* display, Window window, X11WindowBackend* backend);
-void unregisterWindow(Window window);
+// The windows and pending events of display, one of our connections (null
+// for any other). They stay while the caller holds its reference.
+EventRoutes* eventRoutes(Display* display);
 // The editor window of the calling thread's connection with this id, or null.
 X11WindowBackend* backendOf(Window window);
-// True for a window this process created and still owns (editor or pop-up).
-bool isOwnWindow(Window window);
-// The pop-up list's window on display while one is open (0 otherwise): its
-// events belong to the pop-up's own loop.
-void setPopupWindow(Display* display, Window window);
 
 } // namespace x11

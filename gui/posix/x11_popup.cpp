@@ -4,6 +4,7 @@
 #include "gui/cparam_display.h"
 #include "gui/posix/cairo_surface.h"
 #include "gui/posix/x11_connection.h"
+#include "gui/posix/x11_event_routes.h"
 #include "gui/posix/x11_picture.h"
 #include "platform/services.h"
 
@@ -26,13 +27,20 @@ constexpr int kGrabAttempts = 50;
 constexpr std::uint32_t kGrabRetryMs = 10;
 constexpr std::uint32_t kIdleLimitMs = 30000;
 
+// The events kPopupEvents selects; the keyboard grab brings key releases too.
+bool selected(int type) {
+    return type == Expose || type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
+           type == KeyPress;
+}
+
 // The list's window, its picture and the grabs; the destructor gives all of
 // them back, whichever way the list ends.
 class PopupList {
 public:
     PopupList(Display* display, const std::vector<std::string>& entries, int current,
               const PopupStyle& style)
-        : display(display), entries(entries), current(current), highlighted(current), style(style) {
+        : display(display), routes(eventRoutes(display)), entries(entries), current(current),
+          highlighted(current), style(style) {
         rowHeight = style.font.height + 6;
     }
 
@@ -48,12 +56,10 @@ public:
                 XFreeGC(display, gc);
             }
             XDestroyWindow(display, window);
-            trap.failed();
-            XEvent event;
-            while (XCheckWindowEvent(display, window, kPopupEvents | StructureNotifyMask, &event)) {
-            }
         }
-        setPopupWindow(display, 0);
+        if (registered) {
+            routes->remove(window); // later events of the window are dropped as they arrive
+        }
         picture.reset();
     }
 
@@ -61,6 +67,9 @@ public:
     PopupList& operator=(const PopupList&) = delete;
 
     bool open(const XVisualInfo& visual, Colormap colormap, const PopupPlace& place) {
+        if (routes == nullptr) {
+            return false;
+        }
         const int screen = visual.screen;
         const int screenWidth = DisplayWidth(display, screen);
         const int screenHeight = DisplayHeight(display, screen);
@@ -95,7 +104,11 @@ public:
             window = 0;
             return false;
         }
-        setPopupWindow(display, window);
+        // Its events are kept for this loop; the editors' idle never takes them.
+        registered = routes->add(window, nullptr);
+        if (!registered) {
+            return false;
+        }
         XStoreName(display, window, "Tarvokin menu");
         gc = XCreateGC(display, window, 0, nullptr);
         draw();
@@ -112,16 +125,19 @@ public:
         present();
         std::uint32_t lastInput = platform::tickCount();
         while (displayUsable(display)) {
-            XEvent event;
-            Bool taken = False;
             {
                 X11ErrorTrap trap(display);
-                taken = XCheckWindowEvent(display, window, kPopupEvents, &event);
+                routeArrivedEvents(display, *routes);
                 if (trap.failed()) {
                     return -1; // the list is gone
                 }
             }
-            if (taken == False) {
+            XEvent event;
+            bool taken = false;
+            while (!taken && routes->take(window, event)) {
+                taken = selected(event.type);
+            }
+            if (!taken) {
                 if (platform::tickCount() - lastInput >= kIdleLimitMs) {
                     return -1;
                 }
@@ -298,12 +314,14 @@ private:
     }
 
     Display* display;
+    EventRoutes* routes; // display's; the editor that opened the list holds it
     const std::vector<std::string>& entries;
     int current;
     int highlighted;
     PopupStyle style;
     std::unique_ptr<X11Picture> picture;
     Window window = 0;
+    bool registered = false; // window's events are kept for it in routes
     GC gc = nullptr;
     int width = 0;
     int height = 0;

@@ -2,6 +2,7 @@
 
 #include "gui/posix/cairo_surface.h"
 #include "gui/posix/x11_connection.h"
+#include "gui/posix/x11_event_routes.h"
 #include "gui/posix/x11_keys.h"
 #include "gui/posix/x11_popup.h"
 #include "platform/services.h"
@@ -66,39 +67,24 @@ void storeEventProc(Display* display, Window window) {
                     reinterpret_cast<unsigned char*>(items), count);
 }
 
-Bool eventOfWindow(Display* /*display*/, XEvent* event, XPointer window) {
-    return event->xany.window == *reinterpret_cast<Window*>(window) ? True : False;
-}
-
-// This window's events, plus any event of a window that is not ours (stale
-// events of closed windows, notifications without a window) so they do not
-// pile up in the queue; the pop-up's and other editors' events stay.
-Bool eventForPoll(Display* /*display*/, XEvent* event, XPointer window) {
-    const Window target = event->xany.window;
-    return target == *reinterpret_cast<Window*>(window) || !x11::isOwnWindow(target) ? True : False;
-}
-
-Bool exposeOfOwnWindow(Display* /*display*/, XEvent* event, XPointer /*unused*/) {
-    return event->type == Expose && x11::backendOf(event->xany.window) != nullptr ? True : False;
-}
-
-// The platform's "one pending paint event": the first expose event of any of
-// our editor windows, handled by its window.
+// The platform's "one pending paint event": an expose event of one of the
+// calling thread's editor windows, handled by its window.
 bool dispatchOnePendingExpose() {
     Display* display = x11::currentDisplay();
     if (display == nullptr || !x11::displayUsable(display)) {
         return false;
     }
+    x11::EventRoutes* routes = x11::eventRoutes(display);
+    if (routes == nullptr) {
+        return false;
+    }
+    x11::routeArrivedEvents(display, *routes);
     XEvent event;
-    {
-        x11::X11ErrorTrap trap(display);
-        if (XCheckIfEvent(display, &event, &exposeOfOwnWindow, nullptr) == False) {
-            return false;
-        }
+    X11WindowBackend* backend = routes->takeAnyExpose(event);
+    if (backend == nullptr) {
+        return false;
     }
-    if (X11WindowBackend* backend = x11::backendOf(event.xany.window)) {
-        backend->handleEvent(event);
-    }
+    backend->handleEvent(event);
     return true;
 }
 
@@ -141,10 +127,10 @@ std::unique_ptr<X11WindowBackend> X11WindowBackend::create(Window parent, const 
 }
 
 X11WindowBackend::X11WindowBackend(Display* display, FrameEventSink& sink)
-    : display(display), sink(sink) {}
+    : display(display), routes(x11::eventRoutes(display)), sink(sink) {}
 
 bool X11WindowBackend::makeWindow(Window parent, const CRect& size) {
-    if (!x11::displayUsable(display)) {
+    if (routes == nullptr || !x11::displayUsable(display)) {
         return false;
     }
     x11::X11ErrorTrap trap(display);
@@ -178,8 +164,11 @@ bool X11WindowBackend::makeWindow(Window parent, const CRect& size) {
     if (trap.failed()) {
         return false;
     }
+    if (!routes->add(xWindow, this)) {
+        return false;
+    }
+    registered = true;
     xParent = parent;
-    x11::registerWindow(display, xWindow, this);
     return true;
 }
 
@@ -197,8 +186,8 @@ X11WindowBackend::~X11WindowBackend() {
     *destroyed = true;
     surface.reset();
     picture.reset();
-    if (xWindow != 0) {
-        x11::unregisterWindow(xWindow);
+    if (registered) {
+        routes->remove(xWindow); // with the events still kept for it
     }
     if (x11::displayUsable(display)) {
         x11::X11ErrorTrap trap(display);
@@ -212,11 +201,10 @@ X11WindowBackend::~X11WindowBackend() {
             XFreeColormap(display, colormap);
         }
         trap.failed();
-        // Events still queued for the window would otherwise stay forever.
-        XEvent event;
-        Window gone = xWindow;
-        while (gone != 0 &&
-               XCheckIfEvent(display, &event, &eventOfWindow, reinterpret_cast<XPointer>(&gone))) {
+        // What waiting for the server brought into Xlib's queue is filed now:
+        // the window's own events are dropped, the others kept for theirs.
+        if (routes != nullptr) {
+            x11::routeArrivedEvents(display, *routes);
         }
     } else if (gc != nullptr) {
         XFreeGC(display, gc); // client-side memory of a broken connection
@@ -325,34 +313,22 @@ bool X11WindowBackend::resize(int width, int height) {
     return !lost;
 }
 
+// Only this window's events are taken: the other windows of the connection
+// find theirs kept for them. The table is asked afresh for every event, since
+// a handled event may open or close editors.
 void X11WindowBackend::pollEvents() {
-    if (lost || !x11::displayUsable(display)) {
+    if (lost || !registered || !x11::displayUsable(display)) {
         return;
     }
+    x11::routeArrivedEvents(display, *routes);
     const std::shared_ptr<bool> gone = destroyed;
-    Window target = xWindow;
-    for (;;) {
-        XEvent event;
-        Bool taken = False;
-        {
-            x11::X11ErrorTrap trap(display);
-            if (handling > 0) {
-                // Inside a tracking loop or a key handler: only repaint; a new
-                // press waits until the gesture is over.
-                taken = XCheckTypedWindowEvent(display, xWindow, Expose, &event);
-            } else {
-                taken = XCheckIfEvent(display, &event, &eventForPoll,
-                                      reinterpret_cast<XPointer>(&target));
-            }
-        }
-        if (taken == False) {
-            return;
-        }
-        if (event.xany.window == target) {
-            handleEvent(event);
-            if (*gone || lost) {
-                return; // the editor closed while the event was handled
-            }
+    XEvent event;
+    // Inside a tracking loop or a key handler: only repaint; a new press
+    // waits in the window's queue until the gesture is over.
+    while (routes->take(xWindow, event, handling > 0 ? Expose : 0)) {
+        handleEvent(event);
+        if (*gone || lost) {
+            return; // the editor closed while the event was handled
         }
     }
 }

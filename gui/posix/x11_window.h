@@ -4,6 +4,8 @@
 // the window. The host's idle (through the frame's idle pass) takes the
 // window's pending events: expose, button presses (the wheel is buttons 4 and
 // 5) and keys. The tracking loops read the live pointer with XQueryPointer.
+// An idle pass takes only this window's events, which the connection keeps
+// by window (x11_event_routes.h).
 //
 // Hosts that read the window's _XEventProc property call the function stored
 // there with the events they receive for the window instead; both ways work,
@@ -16,6 +18,10 @@
 #include <X11/Xlib.h>
 #include <array>
 #include <memory>
+
+namespace x11 {
+class EventRoutes;
+}
 
 class X11WindowBackend final : public WindowBackend {
 public:
@@ -56,6 +62,7 @@ private:
     void passKeyToHost(const XEvent& event);
 
     Display* display;
+    x11::EventRoutes* routes; // display's; kept while this holds its reference
     FrameEventSink& sink;
     XVisualInfo visual{};
     Colormap colormap = 0;
@@ -66,7 +73,8 @@ private:
     std::unique_ptr<DrawSurface> surface;
     CPoint lastPointer;
     bool lost = false;
-    int handling = 0; // > 0 while an input event is being handled
+    bool registered = false; // xWindow's events are kept for it in routes
+    int handling = 0;        // > 0 while an input event is being handled
     struct SeenInput {
         int type = 0;
         Time time = 0;

@@ -7,35 +7,18 @@
 #include "gui/gui_types.h"
 #include "hosting/vst2/hosted_plugin.h"
 #include "hosting/vst2/plugin_module.h"
+#include "tests/x11/xvfb_server.h"
 
 #include <X11/Xlib.h>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class AudioEffect;
 class OffscreenWindow;
 
 namespace x11test {
-
-// True when the program is found on PATH.
-bool haveProgram(const char* name);
-
-// An Xvfb server of our own on a free display number (Xvfb picks it through
-// -displayfd); DISPLAY points at it while it runs.
-class XvfbServer {
-public:
-    // Null when Xvfb is missing or does not start.
-    static std::unique_ptr<XvfbServer> start();
-    ~XvfbServer();
-    const std::string& name() const { return displayName; }
-
-private:
-    pid_t pid = -1;
-    std::string displayName;
-};
 
 // The pixels of a window (or part of the root) as 0xRRGGBB words.
 struct Pixels {
