@@ -27,8 +27,10 @@ struct Heard {
     std::vector<std::uint32_t> writes;
     std::vector<std::uint32_t> touches;
     std::vector<std::pair<int, int>> sizes;
-    // Set to make the next write destroy the UI, as a host may.
+    // Set to make the next write, or the next touch, destroy the UI, as a
+    // host may.
     std::unique_ptr<TarvokinLv2Ui>* destroyOnWrite = nullptr;
+    std::unique_ptr<TarvokinLv2Ui>* destroyOnTouch = nullptr;
 };
 
 void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t, std::uint32_t,
@@ -42,7 +44,13 @@ void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t, std::
 }
 
 void touch(LV2UI_Feature_Handle handle, std::uint32_t port, bool) {
-    static_cast<Heard*>(handle)->touches.push_back(port);
+    auto* heard = static_cast<Heard*>(handle);
+    heard->touches.push_back(port);
+    if (heard->destroyOnTouch != nullptr) {
+        auto* ui = heard->destroyOnTouch;
+        heard->destroyOnTouch = nullptr;
+        ui->reset();
+    }
 }
 
 int resize(LV2UI_Feature_Handle handle, int width, int height) {
@@ -162,20 +170,30 @@ TEST_F(Lv2UiInProcess, AnEditShowsOnThePanelWithoutTheHostReportingIt) {
     EXPECT_STREQ(shown, "50");
 }
 
-TEST_F(Lv2UiInProcess, TheHostMayCleanUpFromInsideAWriteDuringIdle) {
-    std::unique_ptr<TarvokinLv2Ui> ui = make({"parent", "touch"});
-    ASSERT_NE(ui, nullptr);
-    ui->idle();
-    const CRect legato = ui->editor().panel().getLegatoButton(0)->getViewSize();
-    windowOf(*ui).queueClick({legato.left + 2, legato.top + 2});
-    heard.destroyOnWrite = &ui;
-    TarvokinLv2Ui* raw = ui.get();
-    EXPECT_EQ(raw->idle(), 1); // the click's write destroyed the UI inside this call
-    EXPECT_EQ(ui, nullptr);
-    EXPECT_EQ(heard.writes, (std::vector<std::uint32_t>{parameterPort(kParamLegato)}));
-    // The touch begun for the click ended, once.
-    EXPECT_EQ(heard.touches, (std::vector<std::uint32_t>{parameterPort(kParamLegato),
-                                                         parameterPort(kParamLegato)}));
+// The host cleans up from inside the click's write, or from inside its
+// touch grab: the idle call that delivered the click returns, and the
+// gesture ends with one release.
+TEST_F(Lv2UiInProcess, TheHostMayCleanUpFromInsideAWriteOrATouch) {
+    const std::uint32_t legato = parameterPort(kParamLegato);
+    const struct {
+        bool inWrite;
+        std::vector<std::uint32_t> writes;
+    } cases[] = {{true, {legato}}, {false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inWrite ? "in the write" : "in the touch");
+        heard = {};
+        std::unique_ptr<TarvokinLv2Ui> ui = make({"parent", "touch"});
+        ASSERT_NE(ui, nullptr);
+        ui->idle();
+        const CRect box = ui->editor().panel().getLegatoButton(0)->getViewSize();
+        windowOf(*ui).queueClick({box.left + 2, box.top + 2});
+        (c.inWrite ? heard.destroyOnWrite : heard.destroyOnTouch) = &ui;
+        TarvokinLv2Ui* raw = ui.get();
+        EXPECT_EQ(raw->idle(), 1);
+        EXPECT_EQ(ui, nullptr);
+        EXPECT_EQ(heard.writes, c.writes);
+        EXPECT_EQ(heard.touches, (std::vector<std::uint32_t>{legato, legato}));
+    }
 }
 
 TEST_F(Lv2UiInProcess, ASecondUiDecodesNoBitmap) {
