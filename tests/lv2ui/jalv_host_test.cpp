@@ -16,6 +16,7 @@
 #include "tests/lv2ui/child_process.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
 #include <chrono>
 #include <cstdio>
@@ -226,6 +227,26 @@ protected:
         return 0;
     }
 
+    // The top-level window that holds window: the child of the root above it.
+    Window topLevelOf(Window window) {
+        for (;;) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+                return 0;
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            if (parent == root) {
+                return window;
+            }
+            window = parent;
+        }
+    }
+
     CPoint onScreen(Window window) {
         int x = 0;
         int y = 0;
@@ -297,6 +318,15 @@ TEST_F(JalvHost, ShowsThePanelTakesItsEditsAndShowsAPresetChosenInTheHost) {
     EXPECT_NE(jalvLog().find("UI:           urn:tarvokin:gate#ui"), std::string::npos);
     panelOrigin = onScreen(panelWindow);
     ASSERT_GT(panelOrigin.y, 0) << "jalv's menu bar sits above the panel";
+    // The UI is ui:noUserResize, which jalv reads from the bundle: its window
+    // keeps one size.
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(display, topLevelOf(panelWindow), &hints, &supplied), 0);
+    ASSERT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, hints.max_width);
+    EXPECT_EQ(hints.min_height, hints.max_height);
+    EXPECT_EQ(hints.min_width, panel::kWidth);
 
     // The default settings, as jalv printed them at its start.
     std::size_t lines = 0;

@@ -202,10 +202,13 @@ std::string presetsTtl() {
 
 std::string manifestTtl(const std::string& dspBinary, const std::string& uiBinary) {
     std::ostringstream out;
+    // Hosts load the plug-in's data, not the UI's: the UI's features come
+    // with the plug-in's (jalv reads ui:noUserResize there).
     out << kPrefixes << uri(kTarvokinLv2Uri) << "\n"
         << "    a lv2:Plugin ;\n"
         << "    lv2:binary " << uri(dspBinary) << " ;\n"
-        << "    rdfs:seeAlso <tarvokin.ttl> .\n\n";
+        << "    rdfs:seeAlso <tarvokin.ttl>" << (uiBinary.empty() ? "" : " , <tarvokin_ui.ttl>")
+        << " .\n\n";
     if (!uiBinary.empty()) {
         out << uri(kTarvokinLv2UiUri) << "\n"
             << "    a ui:X11UI ;\n"
