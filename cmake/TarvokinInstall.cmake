@@ -41,7 +41,7 @@ if(WIN32)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/windows-readme.txt DESTINATION . RENAME README.txt)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 else()
-  install(TARGETS tarvokin_dsp LIBRARY DESTINATION lib/lv2/Tarvokin.lv2)
+  install(TARGETS tarvokin_dsp tarvokin_ui LIBRARY DESTINATION lib/lv2/Tarvokin.lv2)
   install(FILES ${TARVOKIN_LV2_TTL_FILES} DESTINATION lib/lv2/Tarvokin.lv2)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/tarvokin RENAME copyright)
   # The README links to its pages and shows the panel's picture by paths

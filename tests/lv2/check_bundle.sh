@@ -4,6 +4,8 @@
 #   check_bundle.sh listed BUNDLE     lv2ls lists it, lv2info shows every port
 #   check_bundle.sh applies BUNDLE TOOL  lv2apply renders a file through it
 #   check_bundle.sh alone BUNDLE      the DSP binary needs no window system
+#   check_bundle.sh ui BUNDLE         the UI binary is the one that does, exports its
+#                                     descriptor alone, and lv2info lists it as an X11 UI
 set -euo pipefail
 check=$1
 bundle=$2
@@ -51,5 +53,20 @@ alone)
     echo "the DSP binary links a window system"
     exit 1
   fi
+  ;;
+ui)
+  binary="$bundle"/tarvokin_ui.so
+  needed=$(readelf -d "$binary" | grep NEEDED)
+  echo "$needed"
+  for library in libX11 libcairo; do
+    echo "$needed" | grep -q "$library" || { echo "the UI binary does not link $library"; exit 1; }
+  done
+  exported=$(nm -D --defined-only "$binary" | awk '{print $3}')
+  [[ $exported == lv2ui_descriptor ]] || { echo "the UI binary exports: $exported"; exit 1; }
+  uis=$(lv2info "$uri" | grep -A3 "^	UIs:")
+  echo "$uis"
+  echo "$uis" | grep -q "Class: *http://lv2plug.in/ns/extensions/ui#X11UI" ||
+    { echo "lv2info lists no X11 UI"; exit 1; }
+  echo "$uis" | grep -q "Binary: .*/tarvokin_ui.so" || { echo "lv2info lists no UI binary"; exit 1; }
   ;;
 esac

@@ -11,47 +11,36 @@ std::ostream& operator<<(std::ostream& out, const PortCall& call) {
     return out << names[call.kind] << ' ' << call.index << ' ' << call.value;
 }
 
-void PortEditor::doIdleStuff() {
-    if (frame != nullptr) {
-        frame->idle();
-    }
-    port.idle();
-}
-
 void PanelPortTest::SetUp() {
     ports = GetParam()();
     ASSERT_NE(ports, nullptr);
-    panel = std::make_unique<TarvokinPanel>(ports->port());
-    editor = std::make_unique<PortEditor>(ports->port(), *panel);
+    editor = std::make_unique<PanelEditor>(ports->port());
+    panel = &editor->panel();
 }
 
 void PanelPortTest::TearDown() {
     close();
+    panel = nullptr;
     editor.reset();
-    panel.reset();
     ports.reset();
 }
 
 void PanelPortTest::open() {
-    close();
-    editor->frame = panel->open(nullptr, editor.get(), editor.get());
-    ASSERT_NE(editor->frame, nullptr);
-    ASSERT_NE(OffscreenWindow::of(editor->frame), nullptr);
-    editor->frame->idle();
+    ASSERT_TRUE(editor->open(nullptr));
+    ASSERT_NE(OffscreenWindow::of(frame()), nullptr);
+    editor->idle();
 }
 
 void PanelPortTest::close() {
-    if (editor != nullptr && editor->frame != nullptr) {
-        panel->forgetControls();
-        editor->frame->forget();
-        editor->frame = nullptr;
+    if (editor != nullptr) {
+        editor->close();
     }
 }
 
 void PanelPortTest::hostSets(int index, float value) {
     ports->hostStores(index, value);
-    panel->applyParameter(index);
-    editor->frame->idle();
+    editor->parameterChanged(index);
+    editor->idle();
 }
 
 std::vector<PortCall> PanelPortTest::gestures() const {

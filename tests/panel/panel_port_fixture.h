@@ -4,6 +4,7 @@
 // VST 2.4 effect's port).
 #pragma once
 
+#include "core/panel/panel_editor.h"
 #include "core/panel/parameter_port.h"
 #include "core/panel/tarvokin_panel.h"
 #include "gui/cframe.h"
@@ -42,28 +43,6 @@ public:
 
 using PortFactory = std::unique_ptr<PortUnderTest> (*)();
 
-// The least a format's editor does around the panel: it owns the frame and
-// hands the frame's gestures, size requests and idle passes to the port and
-// the controls' changes to the panel.
-class PortEditor : public CFrameOwner, public CControlListener {
-public:
-    PortEditor(ParameterPort& port, TarvokinPanel& panel) : port(port), panel(panel) {}
-
-    void beginEdit(std::int32_t tag) override { port.beginGesture(tag); }
-    void endEdit(std::int32_t tag) override { port.endGesture(tag); }
-    // An unpaced idle pass: redraw, then the host's idle.
-    void doIdleStuff() override;
-    bool hostCanSizeWindow() override { return port.canRequestSize(); }
-    bool hostSizeWindow(int width, int height) override { return port.requestSize(width, height); }
-    void valueChanged(CDrawContext*, CControl* control) override { panel.controlChanged(control); }
-
-    CFrame* frame = nullptr;
-
-private:
-    ParameterPort& port;
-    TarvokinPanel& panel;
-};
-
 class PanelPortTest : public ::testing::TestWithParam<PortFactory> {
 protected:
     void SetUp() override;
@@ -76,14 +55,16 @@ protected:
     void hostSets(int index, float value);
     // Begin, edit and end requests only, in order.
     std::vector<PortCall> gestures() const;
-    OffscreenWindow& window() const { return *OffscreenWindow::of(editor->frame); }
+    CFrame* frame() const { return editor->frame(); }
+    OffscreenWindow& window() const { return *OffscreenWindow::of(frame()); }
     ParameterPort& port() const { return ports->port(); }
     // Step handles inside the count wear the active bitmap, the rest the inactive one.
     void expectActiveHandles(int count) const;
 
     std::unique_ptr<PortUnderTest> ports;
-    std::unique_ptr<TarvokinPanel> panel;
-    std::unique_ptr<PortEditor> editor;
+    // The editor every format without a shell of its own uses, and its panel.
+    std::unique_ptr<PanelEditor> editor;
+    TarvokinPanel* panel = nullptr;
 };
 
 // The text a display or menu shows.

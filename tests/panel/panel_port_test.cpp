@@ -45,8 +45,8 @@ TEST_P(PanelPortTest, OpeningPlacesEveryControlAtThePortsValueAndSendsNothing) {
     ports->hostStores(kParamOutput, 0.75f);
     open();
 
-    EXPECT_EQ(editor->frame->getNbViews(), 41);
-    EXPECT_EQ(editor->frame->getViewSize(), (CRect{0, 0, 440, 210}));
+    EXPECT_EQ(frame()->getNbViews(), 41);
+    EXPECT_EQ(frame()->getViewSize(), (CRect{0, 0, 440, 210}));
     for (int i = 0; i < kNumSteps; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(panel->getStepSlider(i)->getValue(), port().value(kParamProbability + i));
@@ -97,11 +97,11 @@ TEST_P(PanelPortTest, ParameterChangesMoveTheirControlsAndSendNothing) {
     EXPECT_EQ(shownText(panel->getNoteMenu()), "1/16");
 
     // Indices of no parameter move nothing.
-    const std::vector<float> before = controlValues(editor->frame);
+    const std::vector<float> before = controlValues(frame());
     for (int index : {-1, kNumParams, 1000}) {
         panel->applyParameter(index);
     }
-    EXPECT_EQ(controlValues(editor->frame), before);
+    EXPECT_EQ(controlValues(frame()), before);
     EXPECT_TRUE(gestures().empty());
 }
 

@@ -167,6 +167,20 @@ std::string pluginTtl(const std::string& version, bool withUi) {
     return out.str();
 }
 
+// The UI: an X11 UI embedded in the host's window (ui:parent), driven by the
+// host's idle calls, sized once through ui:resize and never by the user,
+// touching the ports it drags where the host lets it. It uses no URID: it
+// writes floats to control ports, which takes none.
+std::string uiTtl() {
+    std::ostringstream out;
+    out << kPrefixes << uri(kTarvokinLv2UiUri) << "\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+        << "    lv2:optionalFeature ui:noUserResize , ui:resize , ui:touch ;\n"
+        << "    lv2:extensionData ui:idleInterface .\n";
+    return out.str();
+}
+
 std::string presetsTtl() {
     std::ostringstream out;
     out << kPrefixes;
@@ -188,10 +202,13 @@ std::string presetsTtl() {
 
 std::string manifestTtl(const std::string& dspBinary, const std::string& uiBinary) {
     std::ostringstream out;
+    // Hosts load the plug-in's data, not the UI's: the UI's features come
+    // with the plug-in's (jalv reads ui:noUserResize there).
     out << kPrefixes << uri(kTarvokinLv2Uri) << "\n"
         << "    a lv2:Plugin ;\n"
         << "    lv2:binary " << uri(dspBinary) << " ;\n"
-        << "    rdfs:seeAlso <tarvokin.ttl> .\n\n";
+        << "    rdfs:seeAlso <tarvokin.ttl>" << (uiBinary.empty() ? "" : " , <tarvokin_ui.ttl>")
+        << " .\n\n";
     if (!uiBinary.empty()) {
         out << uri(kTarvokinLv2UiUri) << "\n"
             << "    a ui:X11UI ;\n"
@@ -224,7 +241,8 @@ int main(int argc, char** argv) {
     const std::string uiBinary = argc == 5 ? argv[4] : "";
     const bool written = writeFile(dir + "/manifest.ttl", manifestTtl(argv[3], uiBinary)) &&
                          writeFile(dir + "/tarvokin.ttl", pluginTtl(argv[2], !uiBinary.empty())) &&
-                         writeFile(dir + "/presets.ttl", presetsTtl());
+                         writeFile(dir + "/presets.ttl", presetsTtl()) &&
+                         (uiBinary.empty() || writeFile(dir + "/tarvokin_ui.ttl", uiTtl()));
     if (!written) {
         std::cerr << "lv2_bundle_ttl: cannot write into " << dir << "\n";
         return 1;
