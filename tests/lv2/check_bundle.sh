@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built LV2 bundle as LV2's own tools see it:
-#   check_bundle.sh validate BUNDLE   sord_validate with the LV2 spec's TTL
+#   check_bundle.sh validate BUNDLE   sord_validate with LV2's vocabulary in Turtle
 #   check_bundle.sh listed BUNDLE     lv2ls lists it, lv2info shows every port
 #   check_bundle.sh applies BUNDLE TOOL  lv2apply renders a file through it
 #   check_bundle.sh alone BUNDLE      the DSP binary needs no window system
