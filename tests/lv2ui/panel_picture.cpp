@@ -4,6 +4,7 @@
 #include "gui/cframe.h"
 #include "gui/cview.h"
 #include "gui/posix/offscreen_window.h"
+#include "tests/x11/frame_pictures.h"
 
 #include <string>
 
@@ -42,27 +43,11 @@ x11test::Pixels PanelPicture::pixels() {
         return pixels;
     }
     editor.idle();
-    pixels.width = window->width();
-    pixels.height = window->height();
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            const CColor c = window->pixel(x, y);
-            pixels.rgb.push_back((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
-                                 c.blue);
-        }
-    }
-    return pixels;
+    return x11test::offscreenPixels(*window);
 }
 
 CRect PanelPicture::controlRect(int tag) const {
-    CFrame* frame = editor.frame();
-    for (int i = 0; frame != nullptr && i < frame->getNbViews(); ++i) {
-        auto* control = dynamic_cast<CControl*>(frame->getView(i));
-        if (control != nullptr && control->getTag() == tag) {
-            return control->getViewSize();
-        }
-    }
-    return {};
+    return x11test::controlRectIn(editor.frame(), tag);
 }
 
 bool looksTheSame(const x11test::Pixels& shown, const x11test::Pixels& expected, std::string* why) {

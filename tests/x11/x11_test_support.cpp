@@ -6,6 +6,7 @@
 #include "gui/cview.h"
 #include "gui/posix/offscreen_window.h"
 #include "gui/window_backend.h"
+#include "tests/x11/frame_pictures.h"
 
 #include <atomic>
 #include <chrono>
@@ -70,28 +71,12 @@ Pixels PanelTwin::pixels() {
         return pixels;
     }
     effect->getEditor()->idle();
-    pixels.width = window->width();
-    pixels.height = window->height();
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            const CColor c = window->pixel(x, y);
-            pixels.rgb.push_back((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
-                                 c.blue);
-        }
-    }
-    return pixels;
+    return offscreenPixels(*window);
 }
 
 CRect PanelTwin::controlRect(int tag) const {
     auto* editor = dynamic_cast<AEffGUIEditor*>(effect->getEditor());
-    CFrame* frame = editor != nullptr ? editor->getFrame() : nullptr;
-    for (int i = 0; frame != nullptr && i < frame->getNbViews(); ++i) {
-        auto* control = dynamic_cast<CControl*>(frame->getView(i));
-        if (control != nullptr && control->getTag() == tag) {
-            return control->getViewSize();
-        }
-    }
-    return {};
+    return controlRectIn(editor != nullptr ? editor->getFrame() : nullptr, tag);
 }
 
 } // namespace x11test
