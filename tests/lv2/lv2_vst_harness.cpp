@@ -2,6 +2,7 @@
 
 #include "core/panel_terms.h"
 #include "hosting/vst2/hosting.h"
+#include "tests/gate/gate_harness.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,19 +80,6 @@ private:
     double beatUnit = 4.0;
     double beatsPerMinute = 120.0;
 };
-
-hosting::PluginModule& vstModule() {
-    static std::unique_ptr<hosting::PluginModule> module = [] {
-        std::string error;
-        auto loaded = hosting::PluginModule::load(TARVOKIN_MODULE_PATH, &error);
-        if (!loaded) {
-            ADD_FAILURE() << "cannot load " << TARVOKIN_MODULE_PATH << ": " << error;
-            std::abort();
-        }
-        return loaded;
-    }();
-    return *module;
-}
 
 Stereo silence(std::size_t frames) {
     return {std::vector<float>(frames), std::vector<float>(frames)};
@@ -297,7 +285,7 @@ Stereo runVst(double sampleRate, const std::vector<Segment>& segments, const Tab
     Stereo out = silence(input.left.size());
     std::thread thread([&] {
         std::string error;
-        const auto plugin = hosting::HostedPlugin::create(vstModule(), {}, &error);
+        const auto plugin = hosting::HostedPlugin::create(gateModule(), {}, &error);
         if (plugin == nullptr) {
             ADD_FAILURE() << error;
             return;
